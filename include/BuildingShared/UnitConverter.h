@@ -1,0 +1,79 @@
+// BuildingShared: unit and notation routines of the building-design model.
+//
+// Every operation is a static member of UnitConverter, computes its result
+// from its arguments alone and keeps no state, so any number of threads may
+// call any of them at once (as long as they do not share an output object).
+// Results are fixed to the bit: each is a short sequence of IEEE 754 double
+// operations, rounded to nearest, in the order documented below.
+//
+// Units on the library's side are meters, square meters and cubic meters.
+// "Rounded onto the grid" means rounded to the nearest multiple of 0.05 of
+// the unit, halves away from zero: the value is scaled by 20, 0.5 is added
+// (or taken away, below zero) and the floor (or ceiling) is divided by 20.
+// The grid result is never -0.0, a NaN rounds to +0.0, infinities stay, and
+// a value whose product with 20 overflows gives the infinity of its sign.
+#pragma once
+
+#include <CorvaneGeomM02/DVec3d.h>
+#include <CorvaneM02/Utf8String.h>
+
+#if defined(__GNUC__)
+#define BUILDINGSHARED_API __attribute__((visibility("default")))
+#else
+#define BUILDINGSHARED_API
+#endif
+
+namespace CorvaneM0200::Building::Shared {
+
+class BUILDINGSHARED_API UnitConverter {
+public:
+    UnitConverter() = delete;
+
+    // ---- Lengths, areas and volumes into feet -----------------------------
+    // value × factor, rounded to a double, then rounded onto the grid of
+    // 0.05 of the foot unit. The factors derive from 3.28084 feet per meter.
+
+    /// Meters to feet on the grid: ToFeet(1) is 3.3, ToFeet(0.3048) is 1,
+    /// ToFeet(-0.0) and ToFeet(NaN) are +0.0.
+    static double ToFeet(double value);
+
+    /// Square meters to square feet (× 10.7639111056) on the grid:
+    /// ToSquareFeet(1) is 10.75.
+    static double ToSquareFeet(double value);
+
+    /// Cubic meters to cubic feet (× 35.31467011169671) on the grid:
+    /// ToCubicFeet(1) is 35.3, ToCubicFeet(2) is 70.65.
+    static double ToCubicFeet(double value);
+
+    // ---- Lengths, areas and volumes from feet -----------------------------
+    // One multiplication by the stored reciprocal factor, not rounded: NaN
+    // stays NaN, -0.0 stays -0.0. The reciprocal can differ from a division
+    // by the factor in the last bit (FromFeet(19) is 5.7911998146816055).
+
+    /// Feet to meters (× 0.3047999902464003, 1/3.28084, not the
+    /// international 0.3048): FromFeet(3.28084) is 1.
+    static double FromFeet(double value);
+
+    /// Square feet to square meters (× 0.09290303405420572):
+    /// FromSquareFeet(10.7639111056) is 0.9999999999999999.
+    static double FromSquareFeet(double value);
+
+    /// Cubic feet to cubic meters (× 0.028316843873582898):
+    /// FromCubicFeet(35.31467011169671) is 1.
+    static double FromCubicFeet(double value);
+
+    // ---- Metric quantities ------------------------------------------------
+    // Nothing is converted: all six return `value` rounded onto the grid,
+    // in both directions alike. 1.234 gives 1.25, 1.224 gives 1.2, -0.025
+    // gives -0.05, -0.0249 gives +0.0; above 8.988465674311579e306 in
+    // magnitude the result is the infinity of the value's sign.
+
+    static double ToMeters(double value);          ///< length, meters on the grid
+    static double FromMeters(double value);        ///< length, meters on the grid
+    static double ToSquareMeters(double value);    ///< area, square meters on the grid
+    static double FromSquareMeters(double value);  ///< area, square meters on the grid
+    static double ToCubicMeters(double value);     ///< volume, cubic meters on the grid
+    static double FromCubicMeters(double value);   ///< volume, cubic meters on the grid
+};
+
+}  // namespace CorvaneM0200::Building::Shared
