@@ -14,6 +14,7 @@ set(expected
   "CorvaneM0200::Building::Shared::UnitConverter::FromSquareMeters(double)"
   "CorvaneM0200::Building::Shared::UnitConverter::ToCubicMeters(double)"
   "CorvaneM0200::Building::Shared::UnitConverter::FromCubicMeters(double)"
+  "CorvaneM0200::Building::Shared::UnitConverter::PrepareNumberForDisplay(double)"
 )
 
 cmake_policy(VERSION 3.25)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,10 +25,11 @@ constexpr int kRounds = 20;
 // One row of results per argument, for every operation.
 struct Results {
     std::vector<double> numbers;
+    std::vector<std::string> texts;
 
     friend bool operator==(const Results& a, const Results& b)
     {
-        if (a.numbers.size() != b.numbers.size()) {
+        if (a.texts != b.texts || a.numbers.size() != b.numbers.size()) {
             return false;
         }
         for (std::size_t i = 0; i < a.numbers.size(); ++i) {
@@ -49,6 +51,7 @@ Results Compute(double value)
                     &UnitConverter::FromCubicMeters}) {
         r.numbers.push_back(op(value));
     }
+    r.texts.push_back(UnitConverter::PrepareNumberForDisplay(value));
     return r;
 }
 

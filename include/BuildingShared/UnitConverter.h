@@ -74,6 +74,22 @@ public:
     static double FromSquareMeters(double value);  ///< area, square meters on the grid
     static double ToCubicMeters(double value);     ///< volume, cubic meters on the grid
     static double FromCubicMeters(double value);   ///< volume, cubic meters on the grid
+
+    // ---- Number display ---------------------------------------------------
+
+    /// The display text of `value`: its "%.2f" digits in the default locale,
+    /// to the last one (ties of exact values go as printf rounds them: 0.125
+    /// gives 0.12), with "," before each group of three digits of the whole
+    /// part and "." before the two decimals, in every locale:
+    /// 1234567.891 gives "1,234,567.89", 999.999 gives "1,000.00", 0.5
+    /// gives "0.50". A negative value shows "-" in front, unless every digit
+    /// is zero: -1000 gives "-1,000.00", but -0.0 and -0.004 give "0.00".
+    /// Every finite double is written in full (1e20 gives
+    /// "100,000,000,000,000,000,000.00"); infinities give "inf" and "-inf",
+    /// any NaN "nan". Texts of up to 15 characters allocate nothing; longer
+    /// ones allocate the result once, and std::bad_alloc passes to the
+    /// caller. No other exception can arise.
+    static Utf8String PrepareNumberForDisplay(double value);
 };
 
 }  // namespace CorvaneM0200::Building::Shared

@@ -1,0 +1,162 @@
+// Display text of a number: its two-decimal rounding, as "%.2f" writes it in
+// the default locale, with "," between groups of three digits of the whole
+// part.
+//
+// The text is written in one pass into a buffer on the stack and copied
+// into the result once. The rounding to hundredths is done on the exact
+// binary value, in integers, the way printf does it: the double is
+// m × 2^-k with a 53-bit whole m, so the hundredths are m × 100 / 2^k, and
+// the bits shifted out decide the rounding, ties to even. No step can fail,
+// so the only exception that can leave is the result's own allocation.
+#include <BuildingShared/UnitConverter.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace CorvaneM0200::Building::Shared {
+namespace {
+
+constexpr int GroupSize = 3;           ///< digits between two separators
+constexpr char GroupSeparator = ',';   ///< between groups; follows no locale
+constexpr char DecimalPoint = '.';     ///< before the decimals; follows no locale
+constexpr int SignificandBits = 52;    ///< stored fraction bits of a double
+constexpr int ExponentBias = 1075;     ///< exponent of m × 2^e with a whole 53-bit m
+constexpr int MaxExactShift = 60;      ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
+constexpr int MaxWholeDigits = DBL_MAX_10_EXP + 1;  ///< digits of the largest double, 309
+/// Sign, digits, separators, point, two decimals and the terminator.
+constexpr int TextCapacity = 1 + MaxWholeDigits + MaxWholeDigits / GroupSize + 1 + 2 + 1;
+
+/// The two-digit texts "00" to "99", one after the other.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/// Writes the two digits of `pair` (0 to 99) at `out`.
+inline void PutPair(char* out, unsigned pair)
+{
+    std::memcpy(out, DigitPairs + 2 * pair, 2);
+}
+
+/// The whole part and the hundredths of a finite, non-negative `magnitude`
+/// below 2^64, rounded to the nearest hundredth, ties to even.
+struct Hundredths {
+    std::uint64_t whole;
+    unsigned cents;
+};
+
+Hundredths RoundToHundredths(double magnitude)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> SignificandBits);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << SignificandBits) - 1);
+    // magnitude = m × 2^-shift exactly; subnormals have no implicit bit.
+    const std::uint64_t m = (biased == 0) ? fraction : (fraction | (std::uint64_t{1} << SignificandBits));
+    const int shift = (biased == 0) ? ExponentBias - 1 : ExponentBias - biased;
+    if (shift <= 0) {
+        return {m << -shift, 0};  // a whole number; below 2^64 by the caller
+    }
+    if (shift > MaxExactShift) {
+        return {0, 0};  // m × 100 < 2^60 ≤ half of 2^shift: below half a hundredth
+    }
+    const std::uint64_t scaled = m * 100;  // exact: below 2^60
+    std::uint64_t q = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) {
+        ++q;
+    }
+    return {q / 100, static_cast<unsigned>(q % 100)};
+}
+
+/// Writes `whole`, grouped, so that its last digit is just before `end`;
+/// returns where its first digit went.
+char* PutGroupedWhole(char* end, std::uint64_t whole)
+{
+    char* p = end;
+    while (whole >= 1000) {
+        const auto group = static_cast<unsigned>(whole % 1000);
+        whole /= 1000;
+        p -= GroupSize;
+        p[0] = static_cast<char>('0' + group / 100);
+        PutPair(p + 1, group % 100);
+        *--p = GroupSeparator;
+    }
+    const auto lead = static_cast<unsigned>(whole);  // 0 to 999, no leading zeros
+    if (lead >= 100) {
+        p -= 3;
+        p[0] = static_cast<char>('0' + lead / 100);
+        PutPair(p + 1, lead % 100);
+    } else if (lead >= 10) {
+        p -= 2;
+        PutPair(p, lead);
+    } else {
+        *--p = static_cast<char>('0' + lead);
+    }
+    return p;
+}
+
+/// Writes the display text of a whole number of 2^64 or more, `negative`
+/// or not, into `text`: every digit that "%.0f" writes, which for a whole
+/// number is exact in any locale (no point, no grouping), grouped, then
+/// ".00". Returns the terminated text.
+char* PutLargeWhole(char* text, double magnitude, bool negative)
+{
+    char digits[MaxWholeDigits + 1];
+    const int count = std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+    char* p = text;
+    if (negative) {
+        *p++ = '-';
+    }
+    int lead = count % GroupSize;
+    if (lead == 0) {
+        lead = GroupSize;
+    }
+    std::memcpy(p, digits, static_cast<std::size_t>(lead));
+    p += lead;
+    for (int i = lead; i < count; i += GroupSize) {
+        *p++ = GroupSeparator;
+        std::memcpy(p, digits + i, GroupSize);
+        p += GroupSize;
+    }
+    std::memcpy(p, ".00", 4);
+    return text;
+}
+
+}  // namespace
+
+Utf8String UnitConverter::PrepareNumberForDisplay(double value)
+{
+    if (std::isnan(value)) {
+        return Utf8String("nan");
+    }
+    if (std::isinf(value)) {
+        return Utf8String(value > 0 ? "inf" : "-inf");
+    }
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    char text[TextCapacity];
+    constexpr double TwoToThe64 = 18446744073709551616.0;  ///< first magnitude past std::uint64_t
+    if (magnitude >= TwoToThe64) {
+        return Utf8String(PutLargeWhole(text, magnitude, negative));
+    }
+
+    const Hundredths rounded = RoundToHundredths(magnitude);
+    char* const end = text + TextCapacity - 1;
+    *end = '\0';
+    char* p = end - 3;
+    p[0] = DecimalPoint;
+    PutPair(p + 1, rounded.cents);
+    p = PutGroupedWhole(p, rounded.whole);
+    // A value that shows as zero shows no sign: -0.004 is "0.00".
+    if (negative && (rounded.whole != 0 || rounded.cents != 0)) {
+        *--p = '-';
+    }
+    return Utf8String(p);
+}
+
+}  // namespace CorvaneM0200::Building::Shared

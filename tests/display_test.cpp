@@ -1,0 +1,247 @@
+#include <BuildingShared/UnitConverter.h>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "alloc_hook.h"
+#include "support.h"
+
+namespace {
+
+using CorvaneM0200::Building::Shared::UnitConverter;
+using testing_support::Show;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string Display(double value)
+{
+    return UnitConverter::PrepareNumberForDisplay(value);
+}
+
+// The rule, written as plainly as possible: the "%.2f" text in the C locale,
+// a "," before each group of three digits of the whole part, and a minus
+// sign only where some digit is not zero.
+std::string Model(double value)
+{
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    char text[512];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    if (std::isinf(value)) {
+        return s;
+    }
+    bool negative = false;
+    if (s[0] == '-') {
+        negative = true;
+        s.erase(0, 1);
+    }
+    const std::size_t point = s.find('.');
+    std::string whole = s.substr(0, point);
+    const std::string decimals = s.substr(point);
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += whole[i];
+    }
+    if (s.find_first_not_of("0.") == std::string::npos) {
+        negative = false;
+    }
+    return (negative ? "-" : "") + grouped + decimals;
+}
+
+TEST(NumberDisplay, WritesTheTextOfEachCase)
+{
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        // The served range, built group by group.
+        {0, "0.00"},
+        {0.5, "0.50"},
+        {1, "1.00"},
+        {5, "5.00"},
+        {50, "50.00"},
+        {999, "999.00"},
+        {1000, "1,000.00"},
+        {1050, "1,050.00"},
+        {1000001, "1,000,001.00"},
+        {1234567.891, "1,234,567.89"},
+        {12345678.9, "12,345,678.90"},
+        {-0.0, "0.00"},
+        // The decimals are the "%.2f" rounding of the stored double.
+        {0.004, "0.00"},
+        {0.005, "0.01"},
+        {1.005, "1.00"},
+        {2.675, "2.67"},
+        {0.995, "0.99"},
+        // Exact ties go to even, as printf does.
+        {0.125, "0.12"},
+        {0.375, "0.38"},
+        // Inner groups keep their leading zeros, the leading group does not.
+        {1010, "1,010.00"},
+        {1000010, "1,000,010.00"},
+        {1001000, "1,001,000.00"},
+        {2147483647, "2,147,483,647.00"},
+        {2147483647.99, "2,147,483,647.99"},
+        // Rounding that carries into the next whole unit shows that unit.
+        {0.999, "1.00"},
+        {999.995, "1,000.00"},
+        {999.999, "1,000.00"},
+        {2147483647.999, "2,147,483,648.00"},
+        // Negative values: a sign, then the grouped magnitude.
+        {-5.25, "-5.25"},
+        {-1000, "-1,000.00"},
+        {-1234567.891, "-1,234,567.89"},
+        {-0.005, "-0.01"},
+        // Values that show as zero show no sign.
+        {-0.001, "0.00"},
+        {-0.004, "0.00"},
+        {-std::numeric_limits<double>::denorm_min(), "0.00"},
+        // Whole parts beyond 32 bits, up to the largest double.
+        {2147483648, "2,147,483,648.00"},
+        {1e20, "100,000,000,000,000,000,000.00"},
+        {-1e20, "-100,000,000,000,000,000,000.00"},
+        {18446744073709551616.0, "18,446,744,073,709,551,616.00"},
+        {18446744073709549568.0, "18,446,744,073,709,549,568.00"},
+        {9007199254740993.0, "9,007,199,254,740,992.00"},
+        {std::numeric_limits<double>::max(),
+         "179,769,313,486,231,570,814,527,423,731,704,356,798,070,567,525,844,996,598,917,476,803,157,260,780,028,"
+         "538,760,589,558,632,766,878,171,540,458,953,514,382,464,234,321,326,889,464,182,768,467,546,703,537,516,"
+         "986,049,910,576,551,282,076,245,490,090,389,328,944,075,868,508,455,133,942,304,583,236,903,222,948,165,"
+         "808,559,332,123,348,274,797,826,204,144,723,168,738,177,180,919,299,881,250,404,026,184,124,858,368.00"},
+        // Not finite.
+        {kInf, "inf"},
+        {-kInf, "-inf"},
+        {kNaN, "nan"},
+        {-kNaN, "nan"},
+        {std::bit_cast<double>(std::uint64_t{0x7ff0000000000001}), "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Display(c.value), c.expected) << Show(c.value);
+    }
+}
+
+// Every value, of every magnitude, against the plain model of the rule.
+TEST(NumberDisplay, AgreesWithTheModelOverAMillionValues)
+{
+    std::vector<double> values;
+    std::mt19937_64 random(42);
+    // Random bit patterns: every exponent, subnormals and NaNs included.
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(std::bit_cast<double>(random()));
+    }
+    // The served range and a little beyond, uniformly.
+    std::uniform_real_distribution<double> served(-2.2e9, 2.2e9);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(served(random));
+    }
+    // Spread by magnitude from 1e-4 to 1e20.
+    std::uniform_real_distribution<double> exponent(-4.0, 20.0);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(std::pow(10.0, exponent(random)) * ((i % 2 == 0) ? 1 : -1));
+    }
+    // Near the .xx5 ties: the doubles around k/1000 for odd k, at several
+    // magnitudes, and the exact binary ties n + j/8.
+    std::uniform_int_distribution<std::int64_t> whole(0, 99999999);
+    for (int i = 0; i < 200000; ++i) {
+        const double base = static_cast<double>(whole(random)) +
+                            static_cast<double>(2 * (random() % 500) + 1) / 1000.0;
+        double v = base;
+        for (int step = 0; step < 2; ++step) {
+            v = std::nextafter(v, 0.0);
+        }
+        for (int step = 0; step < 5; ++step) {
+            values.push_back(v);
+            v = std::nextafter(v, kInf);
+        }
+    }
+    for (int n = 0; n < 4096; ++n) {
+        for (int j = 1; j < 8; j += 2) {
+            values.push_back(n * 1000.0 + j / 8.0);
+        }
+    }
+    // Near powers of ten and of 1000, where digits and groups are added,
+    // and near the powers of two where the integer arithmetic changes.
+    for (int e = -3; e <= 22; ++e) {
+        const double p = std::pow(10.0, e);
+        for (const double offset : {0.0, -0.005, 0.005, -0.0049, -0.0051, -1.0, 1.0}) {
+            double v = p + offset;
+            for (int step = 0; step < 8; ++step) {
+                v = std::nextafter(v, 0.0);
+            }
+            for (int step = 0; step < 17; ++step) {
+                values.push_back(v);
+                values.push_back(-v);
+                v = std::nextafter(v, kInf);
+            }
+        }
+    }
+    for (int e = 50; e <= 66; ++e) {
+        double v = std::ldexp(1.0, e);
+        for (int step = 0; step < 8; ++step) {
+            v = std::nextafter(v, 0.0);
+        }
+        for (int step = 0; step < 17; ++step) {
+            values.push_back(v);
+            v = std::nextafter(v, kInf);
+        }
+    }
+    ASSERT_GE(values.size(), 1000000U);
+    for (const double value : values) {
+        ASSERT_EQ(Display(value), Model(value)) << Show(value);
+    }
+}
+
+// The text is the same in every locale: under a comma locale the point still
+// separates the decimals, so that the "," separator stays readable.
+TEST(NumberDisplay, IsTheSameUnderACommaLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    }
+    char check[16];
+    std::snprintf(check, sizeof check, "%.1f", 1.5);
+    const std::string comma_probe = check;
+    const std::string small = Display(1234567.891);
+    const std::string large = Display(1e20);
+    std::setlocale(LC_ALL, before.c_str());
+    ASSERT_EQ(comma_probe, "1,5") << "the locale did not switch the decimal separator";
+    EXPECT_EQ(small, "1,234,567.89");
+    EXPECT_EQ(large, "100,000,000,000,000,000,000.00");
+}
+
+TEST(NumberDisplay, ShortTextsAllocateNothing)
+{
+    for (const double value : {0.0, 1234567.89, -123456789.99, 999999999.99, kNaN, -kInf}) {
+        const long before = alloc_hook::Allocations();
+        const std::string::size_type length = UnitConverter::PrepareNumberForDisplay(value).size();
+        ASSERT_LE(length, 15U);
+        EXPECT_EQ(alloc_hook::Allocations(), before) << Show(value);
+    }
+}
+
+TEST(NumberDisplay, AllocationFailurePassesToTheCaller)
+{
+    const alloc_hook::FailAllocations failing;
+    EXPECT_THROW(UnitConverter::PrepareNumberForDisplay(1e20), std::bad_alloc);
+    EXPECT_THROW(UnitConverter::PrepareNumberForDisplay(-1234567890.5), std::bad_alloc);
+    EXPECT_NO_THROW(UnitConverter::PrepareNumberForDisplay(123456789.5));
+}
+
+}  // namespace
