@@ -15,6 +15,8 @@ set(expected
   "CorvaneM0200::Building::Shared::UnitConverter::ToCubicMeters(double)"
   "CorvaneM0200::Building::Shared::UnitConverter::FromCubicMeters(double)"
   "CorvaneM0200::Building::Shared::UnitConverter::PrepareNumberForDisplay(double)"
+  "CorvaneM0200::Building::Shared::UnitConverter::DirectionToMeetsAndBoundsString(CorvaneM0200::Utf8String&, CorvaneM0200::DVec3d)"
+  "CorvaneM0200::Building::Shared::UnitConverter::MeetsAndBoundsStringToDouble(double&, char const*)"
 )
 
 cmake_policy(VERSION 3.25)

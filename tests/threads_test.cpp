@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -52,6 +53,13 @@ Results Compute(double value)
         r.numbers.push_back(op(value));
     }
     r.texts.push_back(UnitConverter::PrepareNumberForDisplay(value));
+
+    CorvaneM0200::Utf8String bearing;
+    UnitConverter::DirectionToMeetsAndBoundsString(bearing, CorvaneM0200::DVec3d::From(std::cos(value), std::sin(value), 0));
+    r.texts.push_back(bearing);
+    double angle = -1;
+    r.numbers.push_back(UnitConverter::MeetsAndBoundsStringToDouble(angle, bearing.c_str()));
+    r.numbers.push_back(angle);
     return r;
 }
 

@@ -90,6 +90,45 @@ public:
     /// ones allocate the result once, and std::bad_alloc passes to the
     /// caller. No other exception can arise.
     static Utf8String PrepareNumberForDisplay(double value);
+
+    // ---- Bearings ---------------------------------------------------------
+    // A direction angle is in radians, counter-clockwise from east (+X)
+    // towards north (+Y): east 0, north π/2, west π, south 3π/2. A bearing
+    // string is a lower-case n or s, the angle from the north-south line,
+    // and a lower-case e or w. Numbers are written and read in the calling
+    // thread's C locale (its decimal separator), which is never changed.
+
+    /// Writes into `out` the bearing of `direction`'s angle in the XY plane
+    /// (from DVec3d::AngleToXY on the +X axis, reduced to one turn), in
+    /// decimal degrees with two decimals: (1, 2, 0) gives "n26.57e", east
+    /// "n90.00e", north "n0.00w", west "s90.00w", south "s0.00e". Each
+    /// quadrant holds the axis at which it begins, counter-clockwise; an
+    /// angle a hair below zero is east. A NaN angle gives "s" and "e" around
+    /// printf's text for NaN. `out` is replaced whole; the text is short
+    /// enough that writing it allocates nothing, so `out` is written only
+    /// once everything that could fail is done.
+    static void DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d direction);
+
+    /// Reads the bearing string `text` into `angle`, the direction angle in
+    /// radians, and returns 0; or returns 0x8000 for a text that is not one.
+    /// Accepted: white space, n or s, a number that strtod takes whole
+    /// (sign, exponent and hexadecimal forms included; white space may stand
+    /// before it, not after), e or w, white space; at most 99 characters in
+    /// all. The number is packed degrees: n45.3015e is 45° 30' 15" east of
+    /// north, 0.7765987950853104; minutes and seconds above 59 count as
+    /// written. A whole-minute text whose double falls just below the minute
+    /// (n45.30e) reads as that minute. The bearing must lie from 0 to 90
+    /// degrees: n0e is north, n90e east (0), s90e east (2π).
+    ///   - A text that does not have the form, that is too long, or a null
+    ///     `text`: 0x8000, `angle` untouched.
+    ///   - A bearing above 90 degrees, a negative number (n-45e, n-0.01e;
+    ///     n-0e reads as 0) or NaN or infinity: 0x8000, `angle` holds the
+    ///     decoded bearing angle in radians.
+    ///   - A number beyond the range of a double (n1e999e, n1e-999e):
+    ///     throws std::out_of_range("stod argument out of range"), `angle`
+    ///     untouched.
+    /// Nothing is allocated. errno is cleared and left as strtod sets it.
+    static int MeetsAndBoundsStringToDouble(double& angle, const char* text);
 };
 
 }  // namespace CorvaneM0200::Building::Shared

@@ -1,0 +1,410 @@
+#include <BuildingShared/UnitConverter.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <locale.h>
+#include <new>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "alloc_hook.h"
+#include "support.h"
+
+namespace {
+
+using CorvaneM0200::DVec3d;
+using CorvaneM0200::Utf8String;
+using CorvaneM0200::Building::Shared::UnitConverter;
+using testing_support::SameDouble;
+using testing_support::Show;
+
+constexpr int kOk = 0;
+constexpr int kFailure = 0x8000;
+constexpr double kUntouched = 777.25;  // what `angle` holds before each call
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kQuarter = 1.5707963267948966;
+constexpr double kThreeQuarters = 4.71238898038469;
+
+struct Read {
+    int status;
+    double angle;
+};
+
+Read ReadBearing(const char* text)
+{
+    double angle = kUntouched;
+    const int status = UnitConverter::MeetsAndBoundsStringToDouble(angle, text);
+    return {status, angle};
+}
+
+std::string Write(double x, double y)
+{
+    Utf8String out;
+    UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(x, y, 0));
+    return out;
+}
+
+// The decode of packed degrees taken literally, floor and all: the minutes
+// are whatever the floor of the fraction × 100 says.
+double PlainPackedDegrees(double n, double* minutes = nullptr)
+{
+    const double g = std::floor(n);
+    const double f = n - g;
+    const double m = std::floor(f * 100.0);
+    if (minutes != nullptr) {
+        *minutes = m;
+    }
+    return (f - m * 0.01) * 2.7777777777777777 + (m * 0.016666666666666666 + g);
+}
+
+// The direction angle for a bearing angle b in radians between the letters.
+double DirectionAngle(char north_south, char east_west, double b)
+{
+    if (north_south == 'n') {
+        return east_west == 'e' ? kQuarter - b : b + kQuarter;
+    }
+    return east_west == 'w' ? kThreeQuarters - b : b + kThreeQuarters;
+}
+
+// The bearing angle in degrees back from a direction angle.
+double BearingDegrees(char north_south, char east_west, double angle)
+{
+    double b = 0;
+    if (north_south == 'n') {
+        b = east_west == 'e' ? kQuarter - angle : angle - kQuarter;
+    } else {
+        b = east_west == 'w' ? kThreeQuarters - angle : angle - kThreeQuarters;
+    }
+    return b * 57.29577951308232;
+}
+
+TEST(BearingRead, ReadsEachCase)
+{
+    const struct {
+        const char* text;
+        int status;
+        double angle;  // kUntouched where `angle` must keep its value
+    } cases[] = {
+        {"n45e", kOk, 0.7853981633974483},
+        {"n45.00e", kOk, 0.7853981633974483},
+        {"n45.3015e", kOk, 0.7765987950853104},
+        {"n45.5e", kOk, 0.7708537529641621},
+        {"n45.7590e", kOk, 0.7631452154345206},
+        {"n12.3456789e", kOk, 1.3511912966195772},
+        {"n0e", kOk, 1.5707963267948966},
+        {"n0w", kOk, 1.5707963267948966},
+        {"n90e", kOk, 0.0},
+        {"n90w", kOk, 3.141592653589793},
+        {"s90w", kOk, 3.141592653589793},
+        {"s0e", kOk, 4.71238898038469},
+        {"s0w", kOk, 4.71238898038469},
+        {"s90e", kOk, 6.283185307179586},
+        {"n30w", kOk, 2.0943951023931953},
+        {"s30w", kOk, 4.1887902047863905},
+        {"s30e", kOk, 5.235987755982989},
+        {"n 45e", kOk, 0.7853981633974483},
+        {"n+45e", kOk, 0.7853981633974483},
+        {"n4.5e1e", kOk, 0.7853981633974483},
+        {"n0x2de", kOk, 0.7853981633974483},
+        {"  n45e\t", kOk, 0.7853981633974483},
+        {"\t\n\v\f\r n45e \r\n", kOk, 0.7853981633974483},
+        // What the writer makes of (1, 2, 0) reads as 26 degrees 57 minutes.
+        {"n26.57e", kOk, 1.1004300933824247},
+        // A whole-minute text whose double lies just below the minute reads
+        // as 45 degrees 30 minutes (the literal floor would add 40 seconds).
+        {"n45.30e", kOk, 0.77667151713747673},
+        {"n-0e", kOk, 1.5707963267948966},
+        // Not of the form: the angle is not written.
+        {"N45E", kFailure, kUntouched},
+        {"n45E", kFailure, kUntouched},
+        {"ne", kFailure, kUntouched},
+        {"n45", kFailure, kUntouched},
+        {"n.e", kFailure, kUntouched},
+        {"n e", kFailure, kUntouched},
+        {"n45 e", kFailure, kUntouched},
+        {"n45ee", kFailure, kUntouched},
+        {"n1e999 e", kFailure, kUntouched},
+        {"", kFailure, kUntouched},
+        {" \t\n", kFailure, kUntouched},
+        {"e45n", kFailure, kUntouched},
+        // Bytes of 0x80 and above are characters, never white space here.
+        {"\xa0n45e", kFailure, kUntouched},
+        {"n45e\xa0", kFailure, kUntouched},
+        {"n\xa0" "45e", kFailure, kUntouched},
+        {"\xff\xfe", kFailure, kUntouched},
+        // Of the form, but no bearing: the decoded angle is left in `angle`.
+        {"n90.0001e", kFailure, 1.5708011749317077},
+        {"n89.5999e", kFailure, 1.5709854041305296},
+        {"n-45e", kFailure, -0.7853981633974483},
+        {"ninfe", kFailure, kNaN},
+        {"nnane", kFailure, kNaN},
+    };
+    for (const auto& c : cases) {
+        const Read got = ReadBearing(c.text);
+        EXPECT_EQ(got.status, c.status) << '"' << c.text << '"';
+        EXPECT_TRUE(SameDouble(got.angle, c.angle))
+            << '"' << c.text << "\" left " << Show(got.angle) << ", expected " << Show(c.angle);
+    }
+}
+
+TEST(BearingRead, NumbersOutOfRangeRaiseTheStodError)
+{
+    for (const char* text : {"n1e999e", "n1e-999e", "s-1e400w"}) {
+        double angle = kUntouched;
+        try {
+            UnitConverter::MeetsAndBoundsStringToDouble(angle, text);
+            ADD_FAILURE() << text << " did not throw";
+        } catch (const std::out_of_range& error) {
+            EXPECT_STREQ(error.what(), "stod argument out of range") << text;
+        }
+        EXPECT_TRUE(SameDouble(angle, kUntouched)) << text;
+    }
+}
+
+TEST(BearingRead, RefusesNullAndOverlongTexts)
+{
+    EXPECT_EQ(ReadBearing(nullptr).status, kFailure);
+    EXPECT_TRUE(SameDouble(ReadBearing(nullptr).angle, kUntouched));
+    // 99 characters in all are read; 100 and more are refused whole.
+    const std::string fits = "n45e" + std::string(95, ' ');
+    EXPECT_EQ(ReadBearing(fits.c_str()).status, kOk);
+    for (const std::size_t length : {100U, 101U, 4096U}) {
+        const std::string padded = "n45e" + std::string(length - 4, ' ');
+        const std::string digits = "n45." + std::string(length - 5, '0') + "e";
+        for (const std::string& text : {padded, digits}) {
+            const Read got = ReadBearing(text.c_str());
+            EXPECT_EQ(got.status, kFailure) << length;
+            EXPECT_TRUE(SameDouble(got.angle, kUntouched)) << length;
+        }
+    }
+}
+
+// A negative number fails even where the floor would decode it to a small
+// positive angle; `angle` holds that decoded angle, as for n-45e.
+TEST(BearingRead, NegativeNumbersFail)
+{
+    for (const double n : {-0.01, -0.4, -0.0001, -45.0, -1e-300}) {
+        char text[64];
+        std::snprintf(text, sizeof text, "n%.17ge", n);
+        const Read got = ReadBearing(text);
+        EXPECT_EQ(got.status, kFailure) << text;
+        EXPECT_TRUE(SameDouble(got.angle, PlainPackedDegrees(n) * 0.017453292519943295))
+            << text << " left " << Show(got.angle);
+    }
+}
+
+// Every whole-minute text and every whole-second text, in every quadrant,
+// reads as its degrees, minutes and seconds.
+TEST(BearingRead, WholeMinutesAndSecondsReadAsWritten)
+{
+    int plain_misread_minutes = 0;
+    for (const char* letters : {"ne", "nw", "sw", "se"}) {
+        for (int degrees = 0; degrees < 90; ++degrees) {
+            for (int minutes = 0; minutes < 60; ++minutes) {
+                for (int seconds = -1; seconds < 60; ++seconds) {
+                    char text[32];
+                    if (seconds < 0) {
+                        std::snprintf(text, sizeof text, "%c%d.%02d%c", letters[0], degrees, minutes, letters[1]);
+                    } else {
+                        std::snprintf(text, sizeof text, "%c%d.%02d%02d%c", letters[0], degrees, minutes, seconds,
+                                      letters[1]);
+                    }
+                    const Read got = ReadBearing(text);
+                    ASSERT_EQ(got.status, kOk) << text;
+                    const double expected = degrees + minutes / 60.0 + (seconds < 0 ? 0 : seconds) / 3600.0;
+                    ASSERT_NEAR(BearingDegrees(letters[0], letters[1], got.angle), expected, 1e-12) << text;
+                    if (seconds < 0 && letters[0] == 'n' && letters[1] == 'e') {
+                        double m = 0;
+                        PlainPackedDegrees(std::strtod(text + 1, nullptr), &m);
+                        plain_misread_minutes += (m != minutes) ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    // The literal floor takes one minute less for this many of the 5400.
+    EXPECT_EQ(plain_misread_minutes, 2505);
+}
+
+// Wherever the literal decode already takes the minutes as written, the
+// result is its result to the bit.
+TEST(BearingRead, KeepsThePlainDecodeWhereItReadsTheMinutes)
+{
+    std::mt19937_64 random(5);
+    int compared = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const int degrees = static_cast<int>(random() % 91);
+        const int decimals = static_cast<int>(random() % 13);
+        std::string fraction;
+        for (int d = 0; d < decimals; ++d) {
+            fraction += static_cast<char>('0' + random() % 10);
+        }
+        const char north_south = (random() % 2 != 0) ? 'n' : 's';
+        const char east_west = (random() % 2 != 0) ? 'e' : 'w';
+        const std::string number = std::to_string(degrees) + (decimals > 0 ? "." + fraction : "");
+        const std::string text = north_south + number + east_west;
+        const int written_minutes = std::stoi((fraction + "00").substr(0, 2));
+
+        const double n = std::strtod(number.c_str(), nullptr);
+        double m = 0;
+        const double b = PlainPackedDegrees(n, &m) * 0.017453292519943295;
+        if (m != written_minutes) {
+            continue;
+        }
+        ++compared;
+        const Read got = ReadBearing(text.c_str());
+        if (b > kQuarter) {
+            ASSERT_EQ(got.status, kFailure) << text;
+            ASSERT_TRUE(SameDouble(got.angle, b)) << text;
+        } else {
+            ASSERT_EQ(got.status, kOk) << text;
+            ASSERT_TRUE(SameDouble(got.angle, DirectionAngle(north_south, east_west, b)))
+                << text << " gave " << Show(got.angle);
+        }
+    }
+    EXPECT_GT(compared, 200000);
+}
+
+TEST(BearingWrite, WritesEachDirection)
+{
+    const struct {
+        double x, y;
+        const char* expected;
+    } cases[] = {
+        {1, 0, "n90.00e"},
+        {2, 1, "n63.43e"},
+        {1, 1, "n45.00e"},
+        {1, 2, "n26.57e"},
+        {1, 10, "n5.71e"},
+        {0, 1, "n0.00w"},
+        {-1, 2, "n26.57w"},
+        {-1, 0, "s90.00w"},
+        {-1, -2, "s26.57w"},
+        {0, -1, "s0.00e"},
+        {1, -2, "s26.57e"},
+        {3, -4, "s36.87e"},
+        // West as -π, just below the negative x axis.
+        {-1, -1e-300, "s90.00w"},
+        // Within 0.005 degrees of an axis the number shows the axis.
+        {1, 0.00005, "n90.00e"},
+        // A direction angle of -0 is east, as 0 is.
+        {1, -0.0, "n90.00e"},
+        // A hair south of east: atan2 gives -1e-16, which one turn added
+        // would round up to a whole turn.
+        {1, -1e-16, "n90.00e"},
+        {1, -1e-15, "s90.00e"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Write(c.x, c.y), c.expected) << c.x << ", " << c.y;
+    }
+}
+
+TEST(BearingWrite, NaNDirectionIsSouthEastAroundPrintfsNaN)
+{
+    const std::string text = Write(kNaN, 1);
+    EXPECT_TRUE(text == "snane" || text == "s-nane") << text;
+}
+
+TEST(BearingWrite, ReplacesWhateverTheOutputHeld)
+{
+    Utf8String out("a text far longer than any bearing string, held on the heap");
+    UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(1, 1, 0));
+    EXPECT_EQ(out, "n45.00e");
+    EXPECT_EQ(std::string(out.c_str()), "n45.00e");
+}
+
+// The writer's whole degrees read back unchanged; its other angles read as
+// other angles, since the reader takes the decimals as minutes.
+TEST(BearingRoundTrip, WholeDegreesReadBackUnchanged)
+{
+    const struct {
+        double x, y;
+        double angle_read;
+    } cases[] = {
+        {1, 0, 0.0},
+        {1, 1, 0.7853981633974483},
+        {1, 2, 1.1004300933824247},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Write(c.x, c.y);
+        const Read got = ReadBearing(text.c_str());
+        EXPECT_EQ(got.status, kOk) << text;
+        EXPECT_TRUE(SameDouble(got.angle, c.angle_read)) << text << " read back as " << Show(got.angle);
+    }
+}
+
+// Neither operation allocates, so memory running out cannot reach them: they
+// complete, and write their outputs, as ever.
+TEST(Bearings, DoNotAllocate)
+{
+    Utf8String out("a long text that the writer must replace and release");
+    double angle = kUntouched;
+    int status = -1;
+    {
+        const alloc_hook::FailAllocations failing;
+        EXPECT_NO_THROW(UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(1, 2, 0)));
+        EXPECT_NO_THROW(status = UnitConverter::MeetsAndBoundsStringToDouble(angle, "n45.3015e"));
+    }
+    EXPECT_EQ(out, "n26.57e");
+    EXPECT_EQ(status, kOk);
+    EXPECT_TRUE(SameDouble(angle, 0.7765987950853104));
+}
+
+constexpr const char* kCommaLocale = "de_DE.UTF-8";
+
+TEST(BearingLocale, FollowsTheProcessLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, kCommaLocale) == nullptr) {
+        GTEST_SKIP() << kCommaLocale << " is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    }
+    const std::string written = Write(1, 1);
+    const Read comma = ReadBearing("n45,3015e");
+    const Read point = ReadBearing("n45.3015e");
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(written, "n45,00e");
+    EXPECT_EQ(comma.status, kOk);
+    EXPECT_TRUE(SameDouble(comma.angle, 0.7765987950853104));
+    EXPECT_EQ(point.status, kFailure);
+    EXPECT_EQ(Write(1, 1), "n45.00e");
+}
+
+// A thread that switched to its own locale gets its separator, while another
+// thread keeps the point, at the same time.
+TEST(BearingLocale, FollowsEachThreadsLocale)
+{
+    const locale_t comma = newlocale(LC_ALL_MASK, kCommaLocale, nullptr);
+    if (comma == nullptr) {
+        GTEST_SKIP() << kCommaLocale << " is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    }
+    constexpr int kRounds = 20000;
+    std::atomic<int> wrong{0};
+    std::thread other([&] {
+        const locale_t previous = uselocale(comma);
+        for (int i = 0; i < kRounds; ++i) {
+            const Read got = ReadBearing("n45,3015e");
+            if (Write(1, 1) != "n45,00e" || got.status != kOk || !SameDouble(got.angle, 0.7765987950853104)) {
+                wrong.fetch_add(1);
+            }
+        }
+        uselocale(previous);
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        const Read got = ReadBearing("n45.3015e");
+        if (Write(1, 1) != "n45.00e" || got.status != kOk || !SameDouble(got.angle, 0.7765987950853104)) {
+            wrong.fetch_add(1);
+        }
+    }
+    other.join();
+    freelocale(comma);
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
