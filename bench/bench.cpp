@@ -185,10 +185,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("Display/printf_grouping", DisplayPrintfGrouping);
         benchmark::RegisterBenchmark("Display/ostream", DisplayOstream);
     } else {
-        std::fprintf(stderr,
-                     "locale %s is not installed: Display/printf_grouping and Display/ostream are left out "
-                     "(localedef -i en_US -f UTF-8 en_US.UTF-8)\n",
-                     kGroupingLocale);
+        static_cast<void>(
+            std::fprintf(stderr,
+                         "locale %s is not installed: Display/printf_grouping and Display/ostream are left out "
+                         "(localedef -i en_US -f UTF-8 en_US.UTF-8)\n",
+                         kGroupingLocale));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -28,25 +28,25 @@
 namespace CorvaneM0200::Building::Shared {
 namespace {
 
-constexpr double FullTurn = 6.283185307179586;          ///< 2π
-constexpr double HalfTurn = 3.141592653589793;          ///< π, between n and s
-constexpr double QuarterTurn = 1.5707963267948966;      ///< π/2, between e and w; the bearing's upper bound
-constexpr double ThreeQuarterTurn = 4.71238898038469;   ///< 3π/2, between w and e; offset of the s quadrants
-constexpr double DegreesPerRadian = 57.29577951308232;  ///< 180/π
+constexpr double FullTurn = 6.283185307179586;             ///< 2π
+constexpr double HalfTurn = 3.141592653589793;             ///< π, between n and s
+constexpr double QuarterTurn = 1.5707963267948966;         ///< π/2, between e and w; the bearing's upper bound
+constexpr double ThreeQuarterTurn = 4.71238898038469;      ///< 3π/2, between w and e; offset of the s quadrants
+constexpr double DegreesPerRadian = 57.29577951308232;     ///< 180/π
 constexpr double RadiansPerDegree = 0.017453292519943295;  ///< π/180
-constexpr double RightAngle = 90.0;                     ///< degrees in a quadrant
+constexpr double RightAngle = 90.0;                        ///< degrees in a quadrant
 
-constexpr double PackedMinutesScale = 100.0;   ///< moves the minutes in front of the point
-constexpr double PackedMinute = 0.01;          ///< one minute in packed degrees
-constexpr double DegreesPerMinute = 0.016666666666666666;  ///< 1/60
+constexpr double PackedMinutesScale = 100.0;                   ///< moves the minutes in front of the point
+constexpr double PackedMinute = 0.01;                          ///< one minute in packed degrees
+constexpr double DegreesPerMinute = 0.016666666666666666;      ///< 1/60
 constexpr double PackedSecondsToDegrees = 2.7777777777777777;  ///< 10000/3600
 /// Below this the sum g × 100 + minutes is a whole number that a double holds
 /// exactly, so the whole-minute check below is exact.
 constexpr double ExactMinutesLimit = 1e13;
 
-constexpr int Success = 0;         ///< the text was read
-constexpr int Failure = 0x8000;    ///< the text is not a bearing string
-constexpr std::size_t TextCapacity = 100;  ///< longest text read, its terminator included
+constexpr int Success = 0;                   ///< the text was read
+constexpr int Failure = 0x8000;              ///< the text is not a bearing string
+constexpr std::size_t TextCapacity = 100;    ///< longest text read, its terminator included
 constexpr std::size_t WrittenCapacity = 24;  ///< room for every text the writer makes
 
 bool IsSpace(unsigned char c)
@@ -175,7 +175,8 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
         bearing = RightAngle - bearing;  // n e and s w count from the east-west line
     }
     char text[WrittenCapacity];
-    std::snprintf(text, sizeof text, "%c%.2f%c", north_south, bearing, east_west);
+    // Cannot be cut short: the longest text is 7 characters (n90.00e).
+    static_cast<void>(std::snprintf(text, sizeof text, "%c%.2f%c", north_south, bearing, east_west));
     out = Utf8String(text);
 }
 

@@ -20,12 +20,12 @@
 namespace CorvaneM0200::Building::Shared {
 namespace {
 
-constexpr int GroupSize = 3;           ///< digits between two separators
-constexpr char GroupSeparator = ',';   ///< between groups; follows no locale
-constexpr char DecimalPoint = '.';     ///< before the decimals; follows no locale
-constexpr int SignificandBits = 52;    ///< stored fraction bits of a double
-constexpr int ExponentBias = 1075;     ///< exponent of m × 2^e with a whole 53-bit m
-constexpr int MaxExactShift = 60;      ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
+constexpr int GroupSize = 3;                        ///< digits between two separators
+constexpr char GroupSeparator = ',';                ///< between groups; follows no locale
+constexpr char DecimalPoint = '.';                  ///< before the decimals; follows no locale
+constexpr int SignificandBits = 52;                 ///< stored fraction bits of a double
+constexpr int ExponentBias = 1075;                  ///< exponent of m × 2^e with a whole 53-bit m
+constexpr int MaxExactShift = 60;                   ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
 constexpr int MaxWholeDigits = DBL_MAX_10_EXP + 1;  ///< digits of the largest double, 309
 /// Sign, digits, separators, point, two decimals and the terminator.
 constexpr int TextCapacity = 1 + MaxWholeDigits + MaxWholeDigits / GroupSize + 1 + 2 + 1;
@@ -39,7 +39,7 @@ constexpr char DigitPairs[] =
 /// Writes the two digits of `pair` (0 to 99) at `out`.
 inline void PutPair(char* out, unsigned pair)
 {
-    std::memcpy(out, DigitPairs + 2 * pair, 2);
+    std::memcpy(out, DigitPairs + 2 * static_cast<std::size_t>(pair), 2);
 }
 
 /// The whole part and the hundredths of a finite, non-negative `magnitude`

@@ -15,9 +15,9 @@ namespace {
 // Every factor derives from the one constant below. Each is spelled out in
 // full and checked against its expression, evaluated in double arithmetic
 // from left to right, so that neither can drift from the other.
-constexpr double FeetPerMeter = 3.28084;                    ///< feet in one meter
-constexpr double SquareFeetPerSquareMeter = 10.7639111056;  ///< square feet in one square meter
-constexpr double CubicFeetPerCubicMeter = 35.31467011169671;      ///< cubic feet in one cubic meter
+constexpr double FeetPerMeter = 3.28084;                           ///< feet in one meter
+constexpr double SquareFeetPerSquareMeter = 10.7639111056;         ///< square feet in one square meter
+constexpr double CubicFeetPerCubicMeter = 35.31467011169671;       ///< cubic feet in one cubic meter
 constexpr double MetersPerFoot = 0.3047999902464003;               ///< 1 / FeetPerMeter, not 0.3048
 constexpr double SquareMetersPerSquareFoot = 0.09290303405420572;  ///< 1 / FeetPerMeter²
 constexpr double CubicMetersPerCubicFoot = 0.028316843873582898;   ///< 1 / FeetPerMeter³

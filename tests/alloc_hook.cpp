@@ -3,11 +3,29 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ALLOC_HOOK_UNAVAILABLE 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ALLOC_HOOK_UNAVAILABLE 1
+#endif
+
 namespace alloc_hook {
 namespace {
 thread_local long allocations = 0;
 thread_local bool failing = false;
 }  // namespace
+
+bool Available()
+{
+#if defined(ALLOC_HOOK_UNAVAILABLE)
+    return false;
+#else
+    return true;
+#endif
+}
 
 long Allocations()
 {
@@ -26,6 +44,7 @@ FailAllocations::~FailAllocations()
 
 }  // namespace alloc_hook
 
+#if !defined(ALLOC_HOOK_UNAVAILABLE)
 void* operator new(std::size_t size)
 {
     if (alloc_hook::failing) {
@@ -63,3 +82,4 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif

@@ -5,6 +5,10 @@
 
 namespace alloc_hook {
 
+/// False where a sanitizer's runtime brings its own operator new
+/// (ThreadSanitizer), which this hook cannot replace.
+bool Available();
+
 /// Allocations made by the calling thread since it started.
 long Allocations();
 

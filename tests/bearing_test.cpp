@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <locale.h>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -137,7 +137,9 @@ TEST(BearingRead, ReadsEachCase)
         // Bytes of 0x80 and above are characters, never white space here.
         {"\xa0n45e", kFailure, kUntouched},
         {"n45e\xa0", kFailure, kUntouched},
-        {"n\xa0" "45e", kFailure, kUntouched},
+        {"n\xa0"
+         "45e",
+         kFailure, kUntouched},
         {"\xff\xfe", kFailure, kUntouched},
         // Of the form, but no bearing: the decoded angle is left in `angle`.
         {"n90.0001e", kFailure, 1.5708011749317077},
@@ -192,7 +194,7 @@ TEST(BearingRead, NegativeNumbersFail)
 {
     for (const double n : {-0.01, -0.4, -0.0001, -45.0, -1e-300}) {
         char text[64];
-        std::snprintf(text, sizeof text, "n%.17ge", n);
+        static_cast<void>(std::snprintf(text, sizeof text, "n%.17ge", n));
         const Read got = ReadBearing(text);
         EXPECT_EQ(got.status, kFailure) << text;
         EXPECT_TRUE(SameDouble(got.angle, PlainPackedDegrees(n) * 0.017453292519943295))
@@ -211,10 +213,11 @@ TEST(BearingRead, WholeMinutesAndSecondsReadAsWritten)
                 for (int seconds = -1; seconds < 60; ++seconds) {
                     char text[32];
                     if (seconds < 0) {
-                        std::snprintf(text, sizeof text, "%c%d.%02d%c", letters[0], degrees, minutes, letters[1]);
+                        static_cast<void>(
+                            std::snprintf(text, sizeof text, "%c%d.%02d%c", letters[0], degrees, minutes, letters[1]));
                     } else {
-                        std::snprintf(text, sizeof text, "%c%d.%02d%02d%c", letters[0], degrees, minutes, seconds,
-                                      letters[1]);
+                        static_cast<void>(std::snprintf(text, sizeof text, "%c%d.%02d%02d%c", letters[0], degrees,
+                                                        minutes, seconds, letters[1]));
                     }
                     const Read got = ReadBearing(text);
                     ASSERT_EQ(got.status, kOk) << text;
@@ -344,6 +347,9 @@ TEST(BearingRoundTrip, WholeDegreesReadBackUnchanged)
 // complete, and write their outputs, as ever.
 TEST(Bearings, DoNotAllocate)
 {
+    if (!alloc_hook::Available()) {
+        GTEST_SKIP() << "the sanitizer's runtime brings its own operator new";
+    }
     Utf8String out("a long text that the writer must replace and release");
     double angle = kUntouched;
     int status = -1;
@@ -368,7 +374,7 @@ TEST(BearingLocale, FollowsTheProcessLocale)
     const std::string written = Write(1, 1);
     const Read comma = ReadBearing("n45,3015e");
     const Read point = ReadBearing("n45.3015e");
-    std::setlocale(LC_ALL, before.c_str());
+    static_cast<void>(std::setlocale(LC_ALL, before.c_str()));
     EXPECT_EQ(written, "n45,00e");
     EXPECT_EQ(comma.status, kOk);
     EXPECT_TRUE(SameDouble(comma.angle, 0.7765987950853104));

@@ -38,7 +38,7 @@ std::string Model(double value)
         return "nan";
     }
     char text[512];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    static_cast<void>(std::snprintf(text, sizeof text, "%.2f", value));
     std::string s = text;
     if (std::isinf(value)) {
         return s;
@@ -142,6 +142,7 @@ TEST(NumberDisplay, AgreesWithTheModelOverAMillionValues)
     std::vector<double> values;
     std::mt19937_64 random(42);
     // Random bit patterns: every exponent, subnormals and NaNs included.
+    values.reserve(1100000);
     for (int i = 0; i < 200000; ++i) {
         values.push_back(std::bit_cast<double>(random()));
     }
@@ -159,8 +160,7 @@ TEST(NumberDisplay, AgreesWithTheModelOverAMillionValues)
     // magnitudes, and the exact binary ties n + j/8.
     std::uniform_int_distribution<std::int64_t> whole(0, 99999999);
     for (int i = 0; i < 200000; ++i) {
-        const double base = static_cast<double>(whole(random)) +
-                            static_cast<double>(2 * (random() % 500) + 1) / 1000.0;
+        const double base = static_cast<double>(whole(random)) + static_cast<double>(2 * (random() % 500) + 1) / 1000.0;
         double v = base;
         for (int step = 0; step < 2; ++step) {
             v = std::nextafter(v, 0.0);
@@ -216,11 +216,11 @@ TEST(NumberDisplay, IsTheSameUnderACommaLocale)
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
     }
     char check[16];
-    std::snprintf(check, sizeof check, "%.1f", 1.5);
+    static_cast<void>(std::snprintf(check, sizeof check, "%.1f", 1.5));
     const std::string comma_probe = check;
     const std::string small = Display(1234567.891);
     const std::string large = Display(1e20);
-    std::setlocale(LC_ALL, before.c_str());
+    static_cast<void>(std::setlocale(LC_ALL, before.c_str()));
     ASSERT_EQ(comma_probe, "1,5") << "the locale did not switch the decimal separator";
     EXPECT_EQ(small, "1,234,567.89");
     EXPECT_EQ(large, "100,000,000,000,000,000,000.00");
@@ -228,6 +228,9 @@ TEST(NumberDisplay, IsTheSameUnderACommaLocale)
 
 TEST(NumberDisplay, ShortTextsAllocateNothing)
 {
+    if (!alloc_hook::Available()) {
+        GTEST_SKIP() << "the sanitizer's runtime brings its own operator new";
+    }
     for (const double value : {0.0, 1234567.89, -123456789.99, 999999999.99, kNaN, -kInf}) {
         const long before = alloc_hook::Allocations();
         const std::string::size_type length = UnitConverter::PrepareNumberForDisplay(value).size();
@@ -238,6 +241,9 @@ TEST(NumberDisplay, ShortTextsAllocateNothing)
 
 TEST(NumberDisplay, AllocationFailurePassesToTheCaller)
 {
+    if (!alloc_hook::Available()) {
+        GTEST_SKIP() << "the sanitizer's runtime brings its own operator new";
+    }
     const alloc_hook::FailAllocations failing;
     EXPECT_THROW(UnitConverter::PrepareNumberForDisplay(1e20), std::bad_alloc);
     EXPECT_THROW(UnitConverter::PrepareNumberForDisplay(-1234567890.5), std::bad_alloc);

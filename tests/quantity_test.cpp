@@ -25,10 +25,14 @@ struct Conversion {
     double (*op)(double);
 };
 
-#define CONVERSION(op) Conversion{#op, &UnitConverter::op}
+#define CONVERSION(op)          \
+    Conversion                  \
+    {                           \
+#op, &UnitConverter::op \
+    }
 
 constexpr std::array kMetric = {
-    CONVERSION(ToMeters),       CONVERSION(FromMeters),    CONVERSION(ToSquareMeters),
+    CONVERSION(ToMeters),         CONVERSION(FromMeters),    CONVERSION(ToSquareMeters),
     CONVERSION(FromSquareMeters), CONVERSION(ToCubicMeters), CONVERSION(FromCubicMeters),
 };
 
@@ -85,8 +89,7 @@ TEST(QuantityConversion, FeetOperationsGiveTheirResultsToTheBit)
     for (const Case& c : cases) {
         const double got = c.conversion.op(c.value);
         EXPECT_TRUE(SameDouble(got, c.expected))
-            << c.conversion.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected "
-            << Show(c.expected);
+            << c.conversion.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected " << Show(c.expected);
     }
 }
 
@@ -133,8 +136,7 @@ TEST(QuantityConversion, MetricOperationsRoundOntoTheGridToTheBit)
         for (const Conversion& metric : kMetric) {
             const double got = metric.op(c.value);
             EXPECT_TRUE(SameDouble(got, c.expected))
-                << metric.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected "
-                << Show(c.expected);
+                << metric.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected " << Show(c.expected);
         }
     }
 }
@@ -152,9 +154,8 @@ TEST(QuantityConversion, MetricOperationsAgreeOnEveryInput)
         ASSERT_FALSE(first == 0.0 && std::signbit(first)) << Show(value);
         for (const Conversion& metric : kMetric) {
             const double got = metric.op(value);
-            ASSERT_TRUE(SameDouble(got, first))
-                << metric.name << "(" << Show(value) << ") gave " << Show(got) << ", "
-                << kMetric[0].name << " gave " << Show(first);
+            ASSERT_TRUE(SameDouble(got, first)) << metric.name << "(" << Show(value) << ") gave " << Show(got) << ", "
+                                                << kMetric[0].name << " gave " << Show(first);
         }
     }
 }

@@ -23,8 +23,8 @@ inline bool SameDouble(double a, double b)
 inline std::string Show(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.17g (0x%016llx)", value,
-                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+    static_cast<void>(std::snprintf(text, sizeof text, "%.17g (0x%016llx)", value,
+                                    static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value))));
     return text;
 }
 

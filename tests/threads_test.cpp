@@ -48,14 +48,14 @@ Results Compute(double value)
     for (auto op : {&UnitConverter::ToFeet, &UnitConverter::FromFeet, &UnitConverter::ToSquareFeet,
                     &UnitConverter::FromSquareFeet, &UnitConverter::ToCubicFeet, &UnitConverter::FromCubicFeet,
                     &UnitConverter::ToMeters, &UnitConverter::FromMeters, &UnitConverter::ToSquareMeters,
-                    &UnitConverter::FromSquareMeters, &UnitConverter::ToCubicMeters,
-                    &UnitConverter::FromCubicMeters}) {
+                    &UnitConverter::FromSquareMeters, &UnitConverter::ToCubicMeters, &UnitConverter::FromCubicMeters}) {
         r.numbers.push_back(op(value));
     }
     r.texts.push_back(UnitConverter::PrepareNumberForDisplay(value));
 
     CorvaneM0200::Utf8String bearing;
-    UnitConverter::DirectionToMeetsAndBoundsString(bearing, CorvaneM0200::DVec3d::From(std::cos(value), std::sin(value), 0));
+    UnitConverter::DirectionToMeetsAndBoundsString(bearing,
+                                                   CorvaneM0200::DVec3d::From(std::cos(value), std::sin(value), 0));
     r.texts.push_back(bearing);
     double angle = -1;
     r.numbers.push_back(UnitConverter::MeetsAndBoundsStringToDouble(angle, bearing.c_str()));
@@ -65,7 +65,14 @@ Results Compute(double value)
 
 TEST(Threads, ConcurrentCallsGiveTheSingleThreadedResults)
 {
-    std::vector<double> arguments = {0.0, -0.0, 1.0, -1.0, 0.025, 1.234, 1234.5678, 1e17,
+    std::vector<double> arguments = {0.0,
+                                     -0.0,
+                                     1.0,
+                                     -1.0,
+                                     0.025,
+                                     1.234,
+                                     1234.5678,
+                                     1e17,
                                      std::numeric_limits<double>::quiet_NaN(),
                                      std::numeric_limits<double>::infinity()};
     std::mt19937_64 random(11);
@@ -82,6 +89,7 @@ TEST(Threads, ConcurrentCallsGiveTheSingleThreadedResults)
     std::atomic<int> mismatches{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             while (!go.load()) {

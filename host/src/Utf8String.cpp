@@ -11,7 +11,8 @@ Utf8String::Utf8String(Utf8PrintfString&& source) : std::string(std::move(static
     source.clear();
 }
 
-Utf8PrintfString::Utf8PrintfString(const char* format, ...)
+// A printf-style variadic constructor is the host framework's interface.
+Utf8PrintfString::Utf8PrintfString(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
     // Measure first, then format straight into the string's own storage.
     std::va_list args;
@@ -22,7 +23,8 @@ Utf8PrintfString::Utf8PrintfString(const char* format, ...)
     va_end(args);
     if (length > 0) {
         resize(static_cast<size_type>(length));
-        std::vsnprintf(data(), static_cast<size_t>(length) + 1, format, again);
+        // The same format and arguments: the same length, which fits.
+        static_cast<void>(std::vsnprintf(data(), static_cast<size_t>(length) + 1, format, again));
     }
     va_end(again);
 }

@@ -25,7 +25,9 @@ struct Utf8String : std::string {
 /// A text formatted by the standard printf rules (vsnprintf), in the locale
 /// of the calling thread. Once built it is a plain std::string.
 struct Utf8PrintfString : std::string {
-    explicit Utf8PrintfString(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A printf-style variadic constructor is the host framework's interface.
+    explicit Utf8PrintfString(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
+        __attribute__((format(printf, 2, 3)));
 };
 
 }  // namespace CorvaneM0200
