@@ -88,7 +88,9 @@ public:
     /// "100,000,000,000,000,000,000.00"); infinities give "inf" and "-inf",
     /// any NaN "nan". Texts of up to 15 characters allocate nothing; longer
     /// ones allocate the result once, and std::bad_alloc passes to the
-    /// caller. No other exception can arise.
+    /// caller. No other exception can arise: the text is written in one
+    /// pass, so no tail of a formatted text is ever taken and the
+    /// "invalid string position" error of such a tail cannot occur.
     static Utf8String PrepareNumberForDisplay(double value);
 
     // ---- Bearings ---------------------------------------------------------
