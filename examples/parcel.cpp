@@ -32,6 +32,9 @@ using CorvaneM0200::Building::Shared::UnitConverter;
 
 constexpr int kBadInput = 2;
 constexpr std::size_t kMinimumCourses = 3;
+/// A misclosure below this is rounding in the trigonometry, not in the
+/// survey: a nanofoot, far below any distance a survey records.
+constexpr double kExactClosureFeet = 1e-9;
 
 struct Course {
     std::string bearing;
@@ -168,7 +171,7 @@ void Report(const std::vector<Course>& courses)
               << "area        " << Show(UnitConverter::ToSquareFeet(area)) << " sq ft  ("
               << Show(UnitConverter::ToSquareMeters(area)) << " sq m)\n"
               << "misclosure  " << Show(misclosure) << " ft\n";
-    if (misclosure == 0) {
+    if (misclosure < kExactClosureFeet) {
         std::cout << "closure     closed exactly\n";
     } else {
         std::cout << "closure     1:" << ShowWhole(std::floor(perimeter_feet / misclosure)) << '\n';

@@ -1,50 +1,110 @@
-// The bearing reader on arbitrary bytes: it returns 0 with a direction
-// angle from 0 to 2π, or 0x8000 with `angle` untouched or holding a decoded
-// bearing angle that is no bearing, or throws the stod range error with
-// `angle` untouched; nothing else, and it reads nothing past the text.
+// The bearing reader on arbitrary bytes, against a small model of the form
+// it accepts: white space, n or s, a number that strtod takes whole, e or w,
+// white space, at most 99 bytes.
+//  - A text not of that form gives 0x8000 with `angle` untouched.
+//  - A number beyond the range of a double throws the stod range error,
+//    `angle` untouched.
+//  - Otherwise the status is 0 with a direction angle inside the quadrant
+//    that the letters name, or 0x8000 with `angle` holding a decoded angle
+//    that is no bearing (above 90 degrees, negative, NaN) or the number
+//    being negative.
+// Nothing is read past the text's terminator (the copy has no slack).
 #include <BuildingShared/UnitConverter.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
+
 constexpr double kUntouched = -12345.5;
-constexpr double kFullTurn = 6.283185307179586;
 constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kFullTurn = 6.283185307179586;
+
+struct Form {
+    bool ok = false;
+    bool out_of_range = false;
+    char north_south = 0;
+    char east_west = 0;
+    double number = 0;
+};
+
+Form Model(const char* text)
+{
+    Form form;
+    std::string s = text;
+    if (s.size() > 99) {
+        return form;
+    }
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!s.empty() && space(s.front())) {
+        s.erase(0, 1);
+    }
+    while (!s.empty() && space(s.back())) {
+        s.pop_back();
+    }
+    if (s.size() < 3 || (s.front() != 'n' && s.front() != 's') || (s.back() != 'e' && s.back() != 'w')) {
+        return form;
+    }
+    const std::string number = s.substr(1, s.size() - 2);
+    char* stop = nullptr;
+    errno = 0;
+    form.number = std::strtod(number.c_str(), &stop);
+    form.out_of_range = errno == ERANGE;
+    form.ok = stop != number.c_str() && stop == number.c_str() + number.size();
+    form.north_south = s.front();
+    form.east_west = s.back();
+    return form;
+}
+
+bool InQuadrant(const Form& form, double angle)
+{
+    const double start = (form.north_south == 'n') ? (form.east_west == 'e' ? 0 : 1) : (form.east_west == 'w' ? 2 : 3);
+    return angle >= start * kQuarterTurn && angle <= (start + 1) * kQuarterTurn && angle <= kFullTurn;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // An exact-size heap copy, so that a read past the terminator is caught.
     const std::unique_ptr<char[]> text(new char[size + 1]);
     std::memcpy(text.get(), data, size);
     text[size] = '\0';
+    const Form form = Model(text.get());
 
     double angle = kUntouched;
     int status = 0;
     try {
         status = CorvaneM0200::Building::Shared::UnitConverter::MeetsAndBoundsStringToDouble(angle, text.get());
     } catch (const std::out_of_range& error) {
-        if (std::strcmp(error.what(), "stod argument out of range") != 0 || angle != kUntouched) {
+        if (!form.ok || !form.out_of_range || std::strcmp(error.what(), "stod argument out of range") != 0 ||
+            angle != kUntouched) {
+            std::abort();
+        }
+        return 0;
+    }
+    if (form.ok && form.out_of_range) {
+        std::abort();  // should have thrown
+    }
+    if (!form.ok) {
+        if (status != 0x8000 || angle != kUntouched) {
             std::abort();
         }
         return 0;
     }
     if (status == 0) {
-        if (!(angle >= 0.0 && angle <= kFullTurn)) {
+        if (form.number < 0 || std::isnan(form.number) || !InQuadrant(form, angle)) {
             std::abort();
         }
     } else if (status == 0x8000) {
-        const bool untouched = angle == kUntouched;
         const bool no_bearing = std::isnan(angle) || angle < 0.0 || angle > kQuarterTurn;
-        // A negative number that decodes to a small positive angle is also
-        // refused with that angle; it is then below the quarter turn.
-        const bool refused_negative = angle >= 0.0 && angle < kQuarterTurn;
-        if (!untouched && !no_bearing && !refused_negative) {
+        if (angle == kUntouched || !(no_bearing || form.number < 0)) {
             std::abort();
         }
     } else {

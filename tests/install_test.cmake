@@ -11,7 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
 function(expect_feet program)
   run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${libdir}" ${program})
-  if(NOT output STREQUAL "3.2999999999999998\n")
+  if(NOT output STREQUAL "3.3\n")
     message(FATAL_ERROR "${program} printed '${output}', expected ToFeet(1), 3.3")
   endif()
 endfunction()

@@ -151,6 +151,16 @@ TEST(ParcelExample, ReportsTheShippedParcel)
     EXPECT_NE(run.out.find("n54.1446e  n54.25e"), std::string::npos) << run.out;
 }
 
+TEST(ParcelExample, ReportsASquareAsClosedExactly)
+{
+    const std::string square = "# a square lot\nn0e 100\nn90e 100.00\ns0e 100\nn90w 100\n";
+    const Outcome run = RunParcel(WriteFile("square.txt", square));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("closure     closed exactly"), std::string::npos) << run.out;
+    EXPECT_NEAR(Figure(run.out, "area"), 10000, 0.025);
+    EXPECT_NEAR(Figure(run.out, "perimeter"), 400, 0.005);
+}
+
 TEST(ParcelExample, RefusesBadInputWithAMessage)
 {
     const std::string two_courses = "n45e 100\ns45w 100\n";

@@ -1,10 +1,10 @@
 #include <BuildingShared/UnitConverter.h>
 
-#include <cstdio>
+#include <iostream>
 
 int main()
 {
     using CorvaneM0200::Building::Shared::UnitConverter;
-    std::printf("%.17g\n", UnitConverter::ToFeet(1));
+    std::cout << UnitConverter::ToFeet(1) << '\n';
     return 0;
 }
