@@ -131,6 +131,12 @@ TEST(BearingRead, ReadsEachCase)
         {"n45 e", kFailure, kUntouched},
         {"n45ee", kFailure, kUntouched},
         {"n1e999 e", kFailure, kUntouched},
+        // Found by fuzzing: strtod reports a range error for the 1e999 it
+        // stops after, but the number does not fill the angle text, so this
+        // is a refusal, not the range exception.
+        {"n1e999e\x8c"
+         "1e999e",
+         kFailure, kUntouched},
         {"", kFailure, kUntouched},
         {" \t\n", kFailure, kUntouched},
         {"e45n", kFailure, kUntouched},
