@@ -125,15 +125,15 @@ void Report(const std::vector<Course>& courses)
     for (std::size_t i = 0; i < courses.size(); ++i) {
         const Course& c = courses[i];
         const double meters = UnitConverter::FromFeet(c.feet);
-        feet.x += c.feet * std::cos(c.direction);
-        feet.y += c.feet * std::sin(c.direction);
-        metric.push_back(
-            {metric.back().x + meters * std::cos(c.direction), metric.back().y + meters * std::sin(c.direction)});
+        const double east = std::cos(c.direction);  // of a unit step along the course
+        const double north = std::sin(c.direction);
+        feet.x += c.feet * east;
+        feet.y += c.feet * north;
+        metric.push_back({metric.back().x + meters * east, metric.back().y + meters * north});
         perimeter_feet += c.feet;
         perimeter_meters += meters;
         Utf8String written;
-        UnitConverter::DirectionToMeetsAndBoundsString(written,
-                                                       DVec3d::From(std::cos(c.direction), std::sin(c.direction), 0));
+        UnitConverter::DirectionToMeetsAndBoundsString(written, DVec3d::From(east, north, 0));
         rows.push_back({std::to_string(i + 1), c.bearing, written, Show(c.feet), Show(feet.x), Show(feet.y)});
     }
 
