@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "alloc_hook.h"
 #include "support.h"
@@ -51,17 +52,24 @@ std::string Write(double x, double y)
     return out;
 }
 
+// The decode of packed degrees n, in degrees, with the minutes taken as m.
+double DecodeWithMinutes(double n, double m)
+{
+    const double g = std::floor(n);
+    const double f = n - g;
+    return (f - m * 0.01) * 2.7777777777777777 + (m * 0.016666666666666666 + g);
+}
+
 // The decode of packed degrees taken literally, floor and all: the minutes
 // are whatever the floor of the fraction × 100 says.
 double PlainPackedDegrees(double n, double* minutes = nullptr)
 {
     const double g = std::floor(n);
-    const double f = n - g;
-    const double m = std::floor(f * 100.0);
+    const double m = std::floor((n - g) * 100.0);
     if (minutes != nullptr) {
         *minutes = m;
     }
-    return (f - m * 0.01) * 2.7777777777777777 + (m * 0.016666666666666666 + g);
+    return DecodeWithMinutes(n, m);
 }
 
 // The direction angle for a bearing angle b in radians between the letters.
@@ -206,6 +214,53 @@ TEST(BearingRead, NegativeNumbersFail)
         EXPECT_TRUE(SameDouble(got.angle, PlainPackedDegrees(n) * 0.017453292519943295))
             << text << " left " << Show(got.angle);
     }
+}
+
+// Negative whole-minute texts, n-0.01e to n-89.59e, and other spellings of
+// such numbers: each is refused, and leaves the angle that the plain decode
+// gives, minutes by the floor and all. Their whole part is taken downward
+// (-0.34 is -1 plus 0.66), and for most of them the double lies just below
+// the whole minute that the fraction shows, so reading that minute as
+// written, as whole-minute texts of positive numbers are read, would leave
+// another angle; -0.00 reads as 0.
+TEST(BearingRead, NegativeWholeMinutesLeaveThePlainDecode)
+{
+    std::vector<std::string> numbers;
+    for (int degrees = 0; degrees < 90; ++degrees) {
+        for (int minutes = 0; minutes < 60; ++minutes) {
+            char number[16];
+            static_cast<void>(std::snprintf(number, sizeof number, "-%d.%02d", degrees, minutes));
+            numbers.emplace_back(number);
+        }
+    }
+    for (const char* number :
+         {"-0.3400", "-3.4e-1", "-0.340000000000000001", "-99.99", "-359.59", "-12345.67", "-1234567890.12", "-1e12"}) {
+        numbers.emplace_back(number);
+    }
+    const char* const letters[] = {"ne", "nw", "sw", "se"};
+    constexpr std::size_t kWholeMinutes = 90 * 60;
+    int would_change = 0;  // texts whose angle reading the minute as written would change
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const char north_south = letters[i % 4][0];
+        const char east_west = letters[i % 4][1];
+        const std::string text = north_south + numbers[i] + east_west;
+        const double n = std::strtod(numbers[i].c_str(), nullptr);
+        double m = 0;
+        const double b = PlainPackedDegrees(n, &m) * 0.017453292519943295;
+        const Read got = ReadBearing(text.c_str());
+        if (n == 0) {
+            ASSERT_EQ(got.status, kOk) << text;
+            ASSERT_TRUE(SameDouble(got.angle, DirectionAngle(north_south, east_west, b))) << text;
+            continue;
+        }
+        ASSERT_EQ(got.status, kFailure) << text;
+        ASSERT_TRUE(SameDouble(got.angle, b)) << text << " left " << Show(got.angle) << ", expected " << Show(b);
+        if (i < kWholeMinutes && (std::floor(n) * 100.0 + m + 1.0) / 100.0 == n) {
+            const double as_written = DecodeWithMinutes(n, m + 1.0) * 0.017453292519943295;
+            would_change += SameDouble(as_written, b) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(would_change, 2482);
 }
 
 // Every whole-minute text and every whole-second text, in every quadrant,

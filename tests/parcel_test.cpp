@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -30,37 +33,6 @@ std::string Slurp(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Runs the example on `argument` with its output and errors in files, as a
-// separate process, without a shell.
-Outcome RunParcel(const std::string& argument)
-{
-    const std::string dir = testing::TempDir();
-    const std::string out = dir + "parcel.out";
-    const std::string err = dir + "parcel.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = PARCEL_PROGRAM;
-    std::string arg = argument;
-    char* const args[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int raw = 0;
-    if (spawned != 0 || waitpid(pid, &raw, 0) != pid) {
-        return {};
-    }
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-}
-
-std::string WriteFile(const std::string& name, const std::string& text)
-{
-    std::string path = testing::TempDir() + name;
-    std::ofstream(path) << text;
-    return path;
 }
 
 // The number after `label` in the report, with its commas taken out.
@@ -132,7 +104,67 @@ Walk WalkParcel(const std::string& path)
     return walk;
 }
 
-TEST(ParcelExample, ReportsTheShippedParcel)
+// A directory of the running test's own, made under GoogleTest's temporary
+// directory with the test's name and the process id in its name and removed
+// with everything in it when the test ends, so that tests run in parallel,
+// or from other build trees at the same time, never share a file.
+class ParcelExample : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string pattern =
+            testing::TempDir() + "parcel-" + test->name() + "-" + std::to_string(getpid()) + "-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+        dir_ = pattern + "/";
+    }
+
+    void TearDown() override
+    {
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+        }
+    }
+
+    /// The path of `name` in the test's own directory.
+    std::string Path(const std::string& name) const { return dir_ + name; }
+
+    std::string WriteFile(const std::string& name, const std::string& text) const
+    {
+        std::string path = Path(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs the example on `argument` with its output and errors in files, as
+    // a separate process, without a shell.
+    Outcome RunParcel(const std::string& argument) const
+    {
+        const std::string out = Path("parcel.out");
+        const std::string err = Path("parcel.err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string program = PARCEL_PROGRAM;
+        std::string arg = argument;
+        char* const args[] = {program.data(), arg.data(), nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int raw = 0;
+        if (spawned != 0 || waitpid(pid, &raw, 0) != pid) {
+            return {};
+        }
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    }
+
+private:
+    std::string dir_;
+};
+
+TEST_F(ParcelExample, ReportsTheShippedParcel)
 {
     const Outcome run = RunParcel(PARCEL_FILE);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -151,7 +183,7 @@ TEST(ParcelExample, ReportsTheShippedParcel)
     EXPECT_NE(run.out.find("n54.1446e  n54.25e"), std::string::npos) << run.out;
 }
 
-TEST(ParcelExample, ReportsASquareAsClosedExactly)
+TEST_F(ParcelExample, ReportsASquareAsClosedExactly)
 {
     const std::string square = "# a square lot\nn0e 100\nn90e 100.00\ns0e 100\nn90w 100\n";
     const Outcome run = RunParcel(WriteFile("square.txt", square));
@@ -161,7 +193,7 @@ TEST(ParcelExample, ReportsASquareAsClosedExactly)
     EXPECT_NEAR(Figure(run.out, "perimeter"), 400, 0.005);
 }
 
-TEST(ParcelExample, RefusesBadInputWithAMessage)
+TEST_F(ParcelExample, RefusesBadInputWithAMessage)
 {
     const std::string two_courses = "n45e 100\ns45w 100\n";
     const struct {
@@ -184,10 +216,9 @@ TEST(ParcelExample, RefusesBadInputWithAMessage)
         EXPECT_EQ(run.out, "") << c.name << ": no partial report";
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << " said: " << run.err;
     }
-    const Outcome missing = RunParcel(testing::TempDir() + "no-such-parcel.txt");
+    const Outcome missing = RunParcel(Path("no-such-parcel.txt"));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("cannot read " + testing::TempDir() + "no-such-parcel.txt"), std::string::npos)
-        << missing.err;
+    EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt")), std::string::npos) << missing.err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -138,6 +139,115 @@ TEST(QuantityConversion, MetricOperationsRoundOntoTheGridToTheBit)
             EXPECT_TRUE(SameDouble(got, c.expected))
                 << metric.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected " << Show(c.expected);
         }
+    }
+}
+
+// The to-feet operations as their steps read, one double operation at a
+// time: the product with the factor, rounded; that product times the scale
+// of 20; plus or minus one half; the floor or the ceiling (a zero or NaN
+// becoming +0.0); and a division by 20.
+double LiteralToFeet(double value, double factor)
+{
+    const double product = value * factor;
+    const double scale = static_cast<double>(10 * 2);
+    const double v = product * scale;
+    double n = 0.0;
+    if (v >= 0.0) {
+        n = std::floor(v + 0.5);
+    } else {
+        n = std::ceil(v - 0.5);
+        if (n == 0.0 || std::isnan(n)) {
+            n = 0.0;
+        }
+    }
+    return n / scale;
+}
+
+struct ToFeetConversion {
+    Conversion conversion;
+    double factor;  ///< feet, square feet or cubic feet in one metric unit
+    double back;    ///< the from-feet factor, with which round trips start
+};
+
+const ToFeetConversion kToFeet[] = {
+    {CONVERSION(ToFeet), 3.28084, 0.3047999902464003},
+    {CONVERSION(ToSquareFeet), 10.7639111056, 0.09290303405420572},
+    {CONVERSION(ToCubicFeet), 35.31467011169671, 0.028316843873582898},
+};
+
+// Round trips from a midpoint of the feet grid, and their neighbours, land
+// next to that midpoint: a product one unit in the last place off moves them
+// to the other side. Each case is one that a product made in another way
+// rounds to the other neighbour of the grid.
+TEST(QuantityConversion, FeetOperationsRoundMidpointsByTheirSteps)
+{
+    const Case cases[] = {
+        // FromFeet(0.375), one unit in the last place down: dividing by the
+        // meters per foot instead gives 0.4.
+        {CONVERSION(ToFeet), 0.11429999634240011, 0.35},
+        {CONVERSION(ToFeet), -0.11429999634240011, -0.35},
+        // FromFeet(0.025), two units down: the scale folded into the factor
+        // (value × 65.6168) gives 0.
+        {CONVERSION(ToFeet), 0.0076199997561600067, 0.05},
+        {CONVERSION(ToFeet), -0.0076199997561600067, -0.05},
+        // FromSquareFeet(0.075), one unit down: dividing by the square meters
+        // per square foot gives 0.1.
+        {CONVERSION(ToSquareFeet), 0.006967727554065428, 0.05},
+        // FromSquareFeet(0.125): the factor applied as 3.28084 twice, or the
+        // scale folded into the factor, gives 0.15.
+        {CONVERSION(ToSquareFeet), 0.011612879256775715, 0.1},
+        {CONVERSION(ToSquareFeet), -0.011612879256775715, -0.1},
+        // FromCubicFeet(0.825): dividing by the cubic meters per cubic foot
+        // gives 0.85.
+        {CONVERSION(ToCubicFeet), 0.023361396195705889, 0.8},
+        // FromCubicFeet(0.175): the scale folded into the factor gives 0.15.
+        {CONVERSION(ToCubicFeet), 0.0049554476778770071, 0.2},
+        // FromCubicFeet(0.025), one unit down: 3.28084 applied three times
+        // gives 0.
+        {CONVERSION(ToCubicFeet), 0.00070792109683957241, 0.05},
+        {CONVERSION(ToCubicFeet), -0.00070792109683957241, -0.05},
+    };
+    for (const Case& c : cases) {
+        const double got = c.conversion.op(c.value);
+        EXPECT_TRUE(SameDouble(got, c.expected))
+            << c.conversion.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected " << Show(c.expected);
+    }
+}
+
+// The doubles a few units in the last place either side of the round trip
+// of each midpoint of the grid, (k + 0.5) / 20 in feet, against the steps
+// taken literally: every run of consecutive midpoints from zero out, of both
+// signs, and midpoints spread up to a hundred million.
+TEST(QuantityConversion, FeetOperationsAgreeWithTheirStepsBesideMidpoints)
+{
+    constexpr int kUlps = 4;
+    const long consecutive = testing_support::SweepSize(20000);
+    const long spread = testing_support::SweepSize(20000);
+    std::mt19937_64 random(1225);
+    std::uniform_int_distribution<long> far(-2000000000, 2000000000);
+    for (const ToFeetConversion& conversion : kToFeet) {
+        SCOPED_TRACE(conversion.conversion.name);
+        long moved = 0;  // inputs whose result a product one unit off would change
+        for (long i = -consecutive; i < consecutive + spread; ++i) {
+            const long k = (i < consecutive) ? i : far(random);
+            const double midpoint = (static_cast<double>(k) + 0.5) / 20.0;
+            double value = midpoint * conversion.back;
+            for (int step = 0; step < kUlps; ++step) {
+                value = std::nextafter(value, -kInf);
+            }
+            for (int step = -kUlps; step <= kUlps; ++step, value = std::nextafter(value, kInf)) {
+                const double got = conversion.conversion.op(value);
+                const double expected = LiteralToFeet(value, conversion.factor);
+                ASSERT_TRUE(SameDouble(got, expected)) << conversion.conversion.name << "(" << Show(value) << ") gave "
+                                                       << Show(got) << ", expected " << Show(expected);
+                const double product = value * conversion.factor;
+                const double up = LiteralToFeet(std::nextafter(product, kInf), 1.0);
+                const double down = LiteralToFeet(std::nextafter(product, -kInf), 1.0);
+                moved += (up != expected || down != expected) ? 1 : 0;
+            }
+        }
+        // The sweep reaches results that one unit in the last place decides.
+        EXPECT_GT(moved, consecutive / 10);
     }
 }
 
