@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 
 #include "support.h"
 
@@ -42,6 +43,16 @@ struct Case {
     double value;
     double expected;
 };
+
+// Each case's result, to the bit.
+void ExpectEach(std::span<const Case> cases)
+{
+    for (const Case& c : cases) {
+        const double got = c.conversion.op(c.value);
+        EXPECT_TRUE(SameDouble(got, c.expected))
+            << c.conversion.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected " << Show(c.expected);
+    }
+}
 
 TEST(QuantityConversion, FeetOperationsGiveTheirResultsToTheBit)
 {
@@ -87,11 +98,7 @@ TEST(QuantityConversion, FeetOperationsGiveTheirResultsToTheBit)
         {CONVERSION(FromCubicFeet), 35.31467011169671, 1},
         {CONVERSION(FromCubicFeet), kNaN, kNaN},
     };
-    for (const Case& c : cases) {
-        const double got = c.conversion.op(c.value);
-        EXPECT_TRUE(SameDouble(got, c.expected))
-            << c.conversion.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected " << Show(c.expected);
-    }
+    ExpectEach(cases);
 }
 
 TEST(QuantityConversion, MetricOperationsRoundOntoTheGridToTheBit)
@@ -207,11 +214,7 @@ TEST(QuantityConversion, FeetOperationsRoundMidpointsByTheirSteps)
         {CONVERSION(ToCubicFeet), 0.00070792109683957241, 0.05},
         {CONVERSION(ToCubicFeet), -0.00070792109683957241, -0.05},
     };
-    for (const Case& c : cases) {
-        const double got = c.conversion.op(c.value);
-        EXPECT_TRUE(SameDouble(got, c.expected))
-            << c.conversion.name << "(" << Show(c.value) << ") gave " << Show(got) << ", expected " << Show(c.expected);
-    }
+    ExpectEach(cases);
 }
 
 // The doubles a few units in the last place either side of the round trip
