@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -224,7 +225,7 @@ TEST(QuantityConversion, FeetOperationsRoundMidpointsByTheirSteps)
 TEST(QuantityConversion, FeetOperationsAgreeWithTheirStepsBesideMidpoints)
 {
     constexpr int kUlps = 4;
-    const long consecutive = testing_support::SweepSize(20000);
+    const long consecutive = std::max(100L, testing_support::SweepSize(20000));
     const long spread = testing_support::SweepSize(20000);
     std::mt19937_64 random(1225);
     std::uniform_int_distribution<long> far(-2000000000, 2000000000);
@@ -250,7 +251,7 @@ TEST(QuantityConversion, FeetOperationsAgreeWithTheirStepsBesideMidpoints)
             }
         }
         // The sweep reaches results that one unit in the last place decides.
-        EXPECT_GT(moved, consecutive / 10);
+        EXPECT_GT(moved, consecutive / 10) << moved;
     }
 }
 
