@@ -238,7 +238,7 @@ TEST(BearingRead, NegativeWholeMinutesLeaveThePlainDecode)
         numbers.emplace_back(number);
     }
     const char* const letters[] = {"ne", "nw", "sw", "se"};
-    constexpr std::size_t kWholeMinutes = 90 * 60;
+    constexpr std::size_t kWholeMinutes = std::size_t{90} * 60;  // the texts of the loop above
     int would_change = 0;  // texts whose angle reading the minute as written would change
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const char north_south = letters[i % 4][0];

@@ -239,7 +239,7 @@ TEST(QuantityConversion, FeetOperationsAgreeWithTheirStepsBesideMidpoints)
             for (int step = 0; step < kUlps; ++step) {
                 value = std::nextafter(value, -kInf);
             }
-            for (int step = -kUlps; step <= kUlps; ++step, value = std::nextafter(value, kInf)) {
+            for (int step = -kUlps; step <= kUlps; ++step) {
                 const double got = conversion.conversion.op(value);
                 const double expected = LiteralToFeet(value, conversion.factor);
                 ASSERT_TRUE(SameDouble(got, expected)) << conversion.conversion.name << "(" << Show(value) << ") gave "
@@ -248,6 +248,7 @@ TEST(QuantityConversion, FeetOperationsAgreeWithTheirStepsBesideMidpoints)
                 const double up = LiteralToFeet(std::nextafter(product, kInf), 1.0);
                 const double down = LiteralToFeet(std::nextafter(product, -kInf), 1.0);
                 moved += (up != expected || down != expected) ? 1 : 0;
+                value = std::nextafter(value, kInf);
             }
         }
         // The sweep reaches results that one unit in the last place decides.
