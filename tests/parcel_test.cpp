@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -36,9 +37,10 @@ std::string Slurp(const std::string& path)
 // separate process, without a shell.
 Outcome RunParcel(const std::string& argument)
 {
-    const std::string dir = testing::TempDir();
-    const std::string out = dir + "parcel.out";
-    const std::string err = dir + "parcel.err";
+    // Named for this process: ctest -j runs the tests side by side.
+    const std::string dir = testing::TempDir() + "parcel." + std::to_string(getpid());
+    const std::string out = dir + ".out";
+    const std::string err = dir + ".err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -53,7 +55,10 @@ Outcome RunParcel(const std::string& argument)
     if (spawned != 0 || waitpid(pid, &raw, 0) != pid) {
         return {};
     }
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return outcome;
 }
 
 std::string WriteFile(const std::string& name, const std::string& text)
