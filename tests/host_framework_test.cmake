@@ -2,7 +2,8 @@
 # are built from host/ alone and installed into a prefix; the library is
 # then configured with BUILDINGSHARED_HOST_STANDINS=OFF against that prefix,
 # built, tested (its own install and package checks included) and installed,
-# and a consumer finds both through find_package(BuildingShared). AUTO is
+# and a consumer finds both through find_package(BuildingShared). A host's
+# own config files, named by <Package>_DIR, serve as well. AUTO is
 # checked both ways: it takes the installed framework when the prefix has
 # it, and builds the stand-ins itself when nothing is installed.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... -DBUILD_TYPE=... -P host_framework_test.cmake
@@ -45,8 +46,28 @@ configure(auto-nothing-installed "the stand-ins of host/, built here \\(BUILDING
   "-DCMAKE_PREFIX_PATH=${WORK_DIR}/nothing-installed")
 configure(auto-installed "installed CorvaneM02 from ${host_prefix}/[^ ]*, CorvaneGeomM02 from ${host_prefix}/"
   "-DCMAKE_PREFIX_PATH=${host_prefix}")
+# A host names its framework's Debian packages; the library's packages
+# must depend on those (its package check, run below, looks). A list
+# cannot pass through run(), so it goes in an initial cache.
+file(WRITE "${WORK_DIR}/host-packages.cmake"
+  "set(BUILDINGSHARED_HOST_DEB_PACKAGES \"libhostframework3;libhostframework-dev\" CACHE STRING \"\")\n")
 configure(library "installed CorvaneM02 from ${host_prefix}/"
-  -DBUILDINGSHARED_HOST_STANDINS=OFF "-DCMAKE_PREFIX_PATH=${host_prefix}")
+  -C "${WORK_DIR}/host-packages.cmake" -DBUILDINGSHARED_HOST_STANDINS=OFF "-DCMAKE_PREFIX_PATH=${host_prefix}")
+
+# A framework without CMake packages, served by a config file of the host's
+# own per library, as the README shows, and <Package>_DIR pointing at it.
+set(handwritten "${WORK_DIR}/handwritten")
+foreach(host CorvaneM02 CorvaneGeomM02)
+  file(WRITE "${handwritten}/${host}Config.cmake"
+    "add_library(${host}::${host} SHARED IMPORTED)\n"
+    "set_target_properties(${host}::${host} PROPERTIES\n"
+    "  IMPORTED_LOCATION ${host_prefix}/lib/lib${host}.so.1\n"
+    "  INTERFACE_INCLUDE_DIRECTORIES ${host_prefix}/include)\n")
+endforeach()
+configure(handwritten-config "installed CorvaneM02 from ${handwritten}, CorvaneGeomM02 from ${handwritten}"
+  -DBUILDINGSHARED_HOST_STANDINS=OFF "-DCorvaneM02_DIR=${handwritten}" "-DCorvaneGeomM02_DIR=${handwritten}"
+  -DBUILDINGSHARED_TEST=OFF -DBUILDINGSHARED_EXAMPLES=OFF)
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/handwritten-config" --parallel ${jobs})
 
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/library" --parallel ${jobs})
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir "${WORK_DIR}/library" --parallel ${jobs}
