@@ -56,8 +56,8 @@ Outcome RunParcel(const std::string& argument)
         return {};
     }
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-    std::remove(out.c_str());
-    std::remove(err.c_str());
+    static_cast<void>(std::remove(out.c_str()));
+    static_cast<void>(std::remove(err.c_str()));
     return outcome;
 }
 
