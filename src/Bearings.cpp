@@ -21,10 +21,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__FAST_MATH__)
-#error "BuildingShared's results are fixed to the bit: do not build it with fast-math"
-#endif
-
 namespace CorvaneM0200::Building::Shared {
 namespace {
 

@@ -20,15 +20,20 @@
 namespace CorvaneM0200::Building::Shared {
 namespace {
 
-constexpr int GroupSize = 3;                        ///< digits between two separators
-constexpr char GroupSeparator = ',';                ///< between groups; follows no locale
-constexpr char DecimalPoint = '.';                  ///< before the decimals; follows no locale
-constexpr int SignificandBits = 52;                 ///< stored fraction bits of a double
-constexpr int ExponentBias = 1075;                  ///< exponent of m × 2^e with a whole 53-bit m
+constexpr int GroupSize = 3;              ///< digits between two separators
+constexpr char GroupSeparator = ',';      ///< between groups; follows no locale
+constexpr char DecimalPoint = '.';        ///< before the decimals; follows no locale
+constexpr int SignificandBits = 52;       ///< stored fraction bits of a double
+constexpr int DoubleExponentBias = 1023;  ///< bias of a double's stored exponent
+/// magnitude = m × 2^(biased exponent − 1075) with the whole 53-bit m: the
+/// bias plus the fraction bits, which m holds in front of the point.
+constexpr int WholeSignificandBias = DoubleExponentBias + SignificandBits;
+static_assert(WholeSignificandBias == 1075);
 constexpr int MaxExactShift = 60;                   ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
 constexpr int MaxWholeDigits = DBL_MAX_10_EXP + 1;  ///< digits of the largest double, 309
-/// Sign, digits, separators, point, two decimals and the terminator.
-constexpr int TextCapacity = 1 + MaxWholeDigits + MaxWholeDigits / GroupSize + 1 + 2 + 1;
+/// Bytes of the buffer for the longest display text: sign, digits,
+/// separators, point, two decimals and the terminator.
+constexpr int DisplayBufferSize = 1 + MaxWholeDigits + MaxWholeDigits / GroupSize + 1 + 2 + 1;
 
 /// The two-digit texts "00" to "99", one after the other.
 constexpr char DigitPairs[] =
@@ -56,7 +61,7 @@ Hundredths RoundToHundredths(double magnitude)
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << SignificandBits) - 1);
     // magnitude = m × 2^-shift exactly; subnormals have no implicit bit.
     const std::uint64_t m = (biased == 0) ? fraction : (fraction | (std::uint64_t{1} << SignificandBits));
-    const int shift = (biased == 0) ? ExponentBias - 1 : ExponentBias - biased;
+    const int shift = (biased == 0) ? WholeSignificandBias - 1 : WholeSignificandBias - biased;
     if (shift <= 0) {
         return {m << -shift, 0};  // a whole number; below 2^64 by the caller
     }
@@ -139,14 +144,14 @@ Utf8String UnitConverter::PrepareNumberForDisplay(double value)
     }
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
-    char text[TextCapacity];
+    char text[DisplayBufferSize];
     constexpr double TwoToThe64 = 18446744073709551616.0;  ///< first magnitude past std::uint64_t
     if (magnitude >= TwoToThe64) {
         return Utf8String(PutLargeWhole(text, magnitude, negative));
     }
 
     const Hundredths rounded = RoundToHundredths(magnitude);
-    char* const end = text + TextCapacity - 1;
+    char* const end = text + DisplayBufferSize - 1;
     *end = '\0';
     char* p = end - 3;
     p[0] = DecimalPoint;

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+// The library's three sources are compiled with the same options, those of
+// its target (-ffp-contract=off -fno-fast-math); this stops a build whose
+// flags turn fast-math back on after them.
 #if defined(__FAST_MATH__)
 #error "BuildingShared's results are fixed to the bit: do not build it with fast-math"
 #endif

@@ -1,20 +1,17 @@
 # Installs the built tree into a scratch prefix, then builds and runs a
 # small consumer three ways: find_package, pkg-config and add_subdirectory.
-#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... -P install_test.cmake
+# The consumer sets no C++ standard: the library's target gives it C++20.
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=...
+#         -DHOST_BUILT_HERE=ON|OFF [-DPREFIX_PATH=<where the host framework is>] -P install_test.cmake
+# With HOST_BUILT_HERE the stand-ins are installed beside the library; else
+# the host framework is an installed one under PREFIX_PATH, which the
+# install must leave alone.
+cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 set(consumer "${SOURCE_DIR}/tests/consumer")
 
-cmake_policy(VERSION 3.25)
-
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
-
-function(expect_feet program)
-  run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${libdir}" ${program})
-  if(NOT output STREQUAL "3.3\n")
-    message(FATAL_ERROR "${program} printed '${output}', expected ToFeet(1), 3.3")
-  endif()
-endfunction()
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 file(GLOB_RECURSE pc_files "${prefix}/*/buildingshared.pc")
@@ -25,13 +22,60 @@ endif()
 get_filename_component(pkgconfig_dir "${pc_files}" DIRECTORY)
 get_filename_component(libdir "${pkgconfig_dir}" DIRECTORY)
 
-# find_package against the installed prefix.
-run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/find_package" -G Ninja
-    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
+# Where the host framework's libraries and CMake packages are.
+file(GLOB_RECURSE host_files RELATIVE "${prefix}" "${prefix}/*Corvane*")
+if(HOST_BUILT_HERE)
+  set(host_prefix "${prefix}")
+  if(NOT host_files)
+    message(FATAL_ERROR "the stand-ins built here were not installed into ${prefix}")
+  endif()
+else()
+  if(host_files)
+    message(FATAL_ERROR "an install against an installed host framework holds its files: ${host_files}")
+  endif()
+  set(host_prefix)
+  foreach(dir IN LISTS PREFIX_PATH)
+    file(GLOB_RECURSE found "${dir}/*/libCorvaneM02.so*")
+    if(found AND NOT host_prefix)
+      set(host_prefix "${dir}")
+      list(GET found 0 host_library)
+      get_filename_component(host_libdir "${host_library}" DIRECTORY)
+    endif()
+  endforeach()
+  if(NOT host_prefix)
+    message(FATAL_ERROR "no libCorvaneM02 under PREFIX_PATH '${PREFIX_PATH}'")
+  endif()
+endif()
+set(run_path "${libdir}")
+if(host_libdir)
+  string(APPEND run_path ":${host_libdir}")
+endif()
+
+function(expect_feet program)
+  run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${run_path}" ${program})
+  if(NOT output STREQUAL "3.3\n")
+    message(FATAL_ERROR "${program} printed '${output}', expected ToFeet(1), 3.3")
+  endif()
+endfunction()
+
+# find_package against the installed prefix; BuildingShared's package finds
+# the host framework's two packages for the consumer.
+# (The search path goes in the environment: a list would not survive run().)
+string(REPLACE ";" ":" search_path "${prefix};${PREFIX_PATH}")
+run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${search_path}"
+    ${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/find_package" -G Ninja
+    "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
+foreach(host CorvaneM02 CorvaneGeomM02)
+  file(STRINGS "${WORK_DIR}/find_package/CMakeCache.txt" dir REGEX "^${host}_DIR:")
+  if(NOT dir MATCHES "=${host_prefix}/")
+    message(FATAL_ERROR "the consumer found ${host} at '${dir}', not under ${host_prefix}")
+  endif()
+endforeach()
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/find_package")
 expect_feet("${WORK_DIR}/find_package/app")
 
-# pkg-config against the same prefix.
+# pkg-config against the same prefix. A .pc file cannot carry a language
+# level, so this consumer names it, as the README's command line does.
 run(${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pkgconfig_dir}" pkg-config --cflags --libs buildingshared)
 string(STRIP "${output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
@@ -39,7 +83,9 @@ run(${CXX} -std=c++20 "${consumer}/main.cpp" ${flags} -o "${WORK_DIR}/pkgconfig_
 expect_feet("${WORK_DIR}/pkgconfig_app")
 
 # The source tree as a subdirectory of another project.
-run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/subdirectory" -G Ninja
+string(REPLACE ";" ":" search_path "${PREFIX_PATH}")
+run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${search_path}"
+    ${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/subdirectory" -G Ninja
     "-DBUILDINGSHARED_SOURCE_DIR=${SOURCE_DIR}" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/subdirectory")
 expect_feet("${WORK_DIR}/subdirectory/app")

@@ -1,8 +1,9 @@
 // BuildingShared: unit and notation routines of the building-design model.
 //
-// Every operation is a static member of UnitConverter, computes its result
-// from its arguments alone and keeps no state, so any number of threads may
-// call any of them at once (as long as they do not share an output object).
+// Every operation is a static member of UnitConverter and keeps no state,
+// so any number of threads may call any of them at once (as long as they do
+// not share an output object). Each computes its result from its arguments,
+// and the two bearing operations also from the calling thread's locale.
 // Results are fixed to the bit: each is a short sequence of IEEE 754 double
 // operations, rounded to nearest, in the order documented below.
 //
