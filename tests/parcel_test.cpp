@@ -4,10 +4,14 @@
 // plain trigonometry in feet.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <fstream>
@@ -32,28 +36,77 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
+#if defined(_WIN32)
+// A file handle the child inherits as its standard output or error.
+HANDLE Inheritable(const std::string& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+#endif
+
 // Runs the example on `argument` with its output and errors in files, as a
-// separate process, without a shell.
+// separate process, without a shell. A cross build's tests, which run under
+// an emulator, start the example through it (PARCEL_LAUNCHER).
 Outcome RunParcel(const std::string& argument)
 {
-    const std::string dir = testing::TempDir();
-    const std::string out = dir + "parcel.out";
-    const std::string err = dir + "parcel.err";
+    // Named after the test: ctest runs the tests of this program at once.
+    const std::string stem = testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string out = stem + ".out";
+    const std::string err = stem + ".err";
+#if defined(_WIN32)
+    HANDLE out_file = Inheritable(out);
+    HANDLE err_file = Inheritable(err);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out_file;
+    startup.hStdError = err_file;
+    std::string command = "\"" PARCEL_PROGRAM "\" \"" + argument + "\"";
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    CloseHandle(out_file);
+    CloseHandle(err_file);
+    if (!started) {
+        return {};
+    }
+    DWORD code = 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return {static_cast<int>(code), Slurp(out), Slurp(err)};
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = PARCEL_PROGRAM;
-    std::string arg = argument;
-    char* const args[] = {program.data(), arg.data(), nullptr};
+    std::vector<std::string> words;
+#if defined(PARCEL_LAUNCHER)
+    std::istringstream launcher(PARCEL_LAUNCHER);
+    for (std::string word; launcher >> word;) {
+        words.push_back(word);
+    }
+#endif
+    words.emplace_back(PARCEL_PROGRAM);
+    words.push_back(argument);
+    std::vector<char*> args;
+    for (std::string& word : words) {
+        args.push_back(word.data());
+    }
+    args.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
+    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int raw = 0;
     if (spawned != 0 || waitpid(pid, &raw, 0) != pid) {
         return {};
     }
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+#endif
 }
 
 std::string WriteFile(const std::string& name, const std::string& text)

@@ -17,7 +17,17 @@
 #include <CorvaneGeomM02/DVec3d.h>
 #include <CorvaneM02/Utf8String.h>
 
-#if defined(__GNUC__)
+// BUILDINGSHARED_API marks what the library exports: on Windows the DLL
+// exports it (BuildingShared_EXPORTS is defined while the DLL itself is
+// compiled) and its users import it; elsewhere it has default visibility in
+// a library built with hidden visibility.
+#if defined(_WIN32)
+#if defined(BuildingShared_EXPORTS)
+#define BUILDINGSHARED_API __declspec(dllexport)
+#else
+#define BUILDINGSHARED_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
 #define BUILDINGSHARED_API __attribute__((visibility("default")))
 #else
 #define BUILDINGSHARED_API
