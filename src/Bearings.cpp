@@ -62,37 +62,6 @@ bool IsSpace(unsigned char c)
 #endif
 }
 
-// The runtime library's strtod, in the calling thread's locale, with
-// glibc's results on every system. MinGW-w64's strtod reads the same forms
-// (hexadecimal, infinity, NaN with its parentheses), rounds alike and sets
-// ERANGE alike, subnormal results included; it differs in two points,
-// settled here: it skips the runtime's white space in front of the number,
-// 0xA0 included in code page 1252 locales (glibc skips only what IsSpace
-// takes, so such a text holds no number), and it drops the sign of "-nan".
-double ReadNumber(const char* text, char** end)
-{
-#if defined(_WIN32)
-    const char* start = text;
-    while (IsSpace(static_cast<unsigned char>(*start))) {
-        ++start;
-    }
-    if (std::isspace(static_cast<unsigned char>(*start)) != 0) {
-        *end = const_cast<char*>(text);  // NOLINT(cppcoreguidelines-pro-type-const-cast): strtod's interface
-        return 0.0;
-    }
-    const double value = std::strtod(start, end);
-    if (*end == start) {
-        *end = const_cast<char*>(text);  // NOLINT(cppcoreguidelines-pro-type-const-cast): strtod's interface
-    } else if (std::isnan(value)) {
-        const char sign = *start;
-        return std::copysign(value, sign == '-' ? -1.0 : 1.0);
-    }
-    return value;
-#else
-    return std::strtod(text, end);
-#endif
-}
-
 // The bearing angle in degrees that packed degrees N carry: the whole part
 // is degrees, the first two decimals minutes, the rest seconds. Each step is
 // one double operation rounded to nearest, in this order:
@@ -167,7 +136,7 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     number[number_length] = '\0';
     char* stop = nullptr;
     errno = 0;
-    const double packed = ReadNumber(number, &stop);
+    const double packed = std::strtod(number, &stop);
     if (stop == number || stop != number + number_length) {
         return Failure;
     }

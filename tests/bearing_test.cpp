@@ -161,6 +161,19 @@ TEST(BearingRead, ReadsEachCase)
     }
 }
 
+// The NaN that a refused "nan" text leaves in `angle` carries the text's
+// sign, as strtod gives it with glibc, on every system.
+TEST(BearingRead, NaNKeepsTheSignOfItsText)
+{
+    for (const char* text : {"nnane", "n+nane", "n-nane", "n -nane", "s-nan(1)w", "snan(7)w", "n-NaNe"}) {
+        const Read got = ReadBearing(text);
+        EXPECT_EQ(got.status, kFailure) << text;
+        EXPECT_TRUE(std::isnan(got.angle)) << text;
+        EXPECT_EQ(std::signbit(got.angle), std::string(text).find('-') != std::string::npos)
+            << text << " left " << Show(got.angle);
+    }
+}
+
 TEST(BearingRead, NumbersOutOfRangeRaiseTheStodError)
 {
     for (const char* text : {"n1e999e", "n1e-999e", "s-1e400w"}) {

@@ -82,7 +82,10 @@ public:
     }
     ThreadLocale(const ThreadLocale&) = delete;
     ThreadLocale& operator=(const ThreadLocale&) = delete;
-    bool ok() const { return ok_; }
+    bool ok() const
+    {
+        return ok_;
+    }
 
 private:
     bool ok_ = false;

@@ -66,8 +66,8 @@ Outcome RunParcel(const std::string& argument)
     startup.hStdError = err_file;
     std::string command = "\"" PARCEL_PROGRAM "\" \"" + argument + "\"";
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const BOOL started =
+        CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(out_file);
     CloseHandle(err_file);
     if (!started) {

@@ -109,6 +109,12 @@ public:
     // string is a lower-case n or s, the angle from the north-south line,
     // and a lower-case e or w. Numbers are written and read in the calling
     // thread's C locale (its decimal separator), which is never changed.
+    // White space around a bearing is the six characters of the default
+    // locale (space, \t, \n, \v, \f, \r) in every locale on every system.
+    // Windows: the C runtime of MinGW-w64 (msvcrt.dll) has no per-thread
+    // locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) fails), so
+    // there the separator is always the process's, as setlocale sets it;
+    // in the C and comma locales the results are Linux's to the bit.
 
     /// Writes into `out` the bearing of `direction`'s angle in the XY plane
     /// (from DVec3d::AngleToXY on the +X axis, reduced to one turn), in
