@@ -94,6 +94,7 @@ Outcome RunParcel(const std::string& argument)
     words.emplace_back(PARCEL_PROGRAM);
     words.push_back(argument);
     std::vector<char*> args;
+    args.reserve(words.size() + 1);
     for (std::string& word : words) {
         args.push_back(word.data());
     }
