@@ -45,9 +45,17 @@ constexpr int Failure = 0x8000;              ///< the text is not a bearing stri
 constexpr std::size_t TextCapacity = 100;    ///< longest text read, its terminator included
 constexpr std::size_t WrittenCapacity = 24;  ///< room for every text the writer makes
 
+// White space around a bearing, as glibc's isspace reports it in every
+// locale: the six characters of the default locale, never a byte of 0x80 or
+// above. The Windows C runtime's isspace also takes 0xA0 (the no-break
+// space) in its code page 1252 locales, so there the six are named.
 bool IsSpace(unsigned char c)
 {
+#if defined(_WIN32)
+    return c == ' ' || (c >= '\t' && c <= '\r');
+#else
     return std::isspace(c) != 0;
+#endif
 }
 
 // The bearing angle in degrees that packed degrees N carry: the whole part

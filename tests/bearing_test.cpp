@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <locale.h>
 #include <atomic>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "alloc_hook.h"
+#include "locales.h"
 #include "support.h"
 
 namespace {
@@ -167,6 +166,19 @@ TEST(BearingRead, ReadsEachCase)
         EXPECT_EQ(got.status, c.status) << '"' << c.text << '"';
         EXPECT_TRUE(SameDouble(got.angle, c.angle))
             << '"' << c.text << "\" left " << Show(got.angle) << ", expected " << Show(c.angle);
+    }
+}
+
+// The NaN that a refused "nan" text leaves in `angle` carries the text's
+// sign, as strtod gives it with glibc, on every system.
+TEST(BearingRead, NaNKeepsTheSignOfItsText)
+{
+    for (const char* text : {"nnane", "n+nane", "n-nane", "n -nane", "s-nan(1)w", "snan(7)w", "n-NaNe"}) {
+        const Read got = ReadBearing(text);
+        EXPECT_EQ(got.status, kFailure) << text;
+        EXPECT_TRUE(std::isnan(got.angle)) << text;
+        EXPECT_EQ(std::signbit(got.angle), std::string(text).find('-') != std::string::npos)
+            << text << " left " << Show(got.angle);
     }
 }
 
@@ -424,18 +436,22 @@ TEST(Bearings, DoNotAllocate)
     EXPECT_TRUE(SameDouble(angle, 0.7765987950853104));
 }
 
-constexpr const char* kCommaLocale = "de_DE.UTF-8";
+using testing_support::kCommaLocale;
 
 TEST(BearingLocale, FollowsTheProcessLocale)
 {
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, kCommaLocale) == nullptr) {
-        GTEST_SKIP() << kCommaLocale << " is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    std::string written;
+    Read comma{};
+    Read point{};
+    {
+        const testing_support::ProcessLocale german(kCommaLocale);
+        if (!german.ok()) {
+            GTEST_SKIP() << testing_support::kCommaLocaleMissing;
+        }
+        written = Write(1, 1);
+        comma = ReadBearing("n45,3015e");
+        point = ReadBearing("n45.3015e");
     }
-    const std::string written = Write(1, 1);
-    const Read comma = ReadBearing("n45,3015e");
-    const Read point = ReadBearing("n45.3015e");
-    static_cast<void>(std::setlocale(LC_ALL, before.c_str()));
     EXPECT_EQ(written, "n45,00e");
     EXPECT_EQ(comma.status, kOk);
     EXPECT_TRUE(SameDouble(comma.angle, 0.7765987950853104));
@@ -443,25 +459,55 @@ TEST(BearingLocale, FollowsTheProcessLocale)
     EXPECT_EQ(Write(1, 1), "n45.00e");
 }
 
+// In a comma locale the white space around a bearing is still the six
+// characters of the default locale, as with glibc, whose isspace takes no
+// single byte of 0x80 or above: the Windows runtime's code page 1252 would
+// also take 0xA0, the no-break space.
+TEST(BearingLocale, WhiteSpaceIsTheSameInACommaLocale)
+{
+    const testing_support::ProcessLocale german(kCommaLocale);
+    if (!german.ok()) {
+        GTEST_SKIP() << testing_support::kCommaLocaleMissing;
+    }
+    const struct {
+        const char* text;
+        int status;
+        double angle;
+    } cases[] = {
+        {"\t\n\v\f\r n45,5e \r\n", kOk, 0.7708537529641621},
+        {"\xa0n45e", kFailure, kUntouched},
+        {"n45e\xa0", kFailure, kUntouched},
+        {"n\xa0"
+         "45e",
+         kFailure, kUntouched},
+        {"\x85n45e\x85", kFailure, kUntouched},
+    };
+    for (const auto& c : cases) {
+        const Read got = ReadBearing(c.text);
+        EXPECT_EQ(got.status, c.status) << '"' << c.text << '"';
+        EXPECT_TRUE(SameDouble(got.angle, c.angle)) << '"' << c.text << "\" left " << Show(got.angle);
+    }
+}
+
 // A thread that switched to its own locale gets its separator, while another
 // thread keeps the point, at the same time.
 TEST(BearingLocale, FollowsEachThreadsLocale)
 {
-    const locale_t comma = newlocale(LC_ALL_MASK, kCommaLocale, nullptr);
-    if (comma == nullptr) {
-        GTEST_SKIP() << kCommaLocale << " is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    const std::string why_not = testing_support::WhyNoThreadLocale(kCommaLocale);
+    if (!why_not.empty()) {
+        GTEST_SKIP() << why_not;
     }
     constexpr int kRounds = 20000;
     std::atomic<int> wrong{0};
     std::thread other([&] {
-        const locale_t previous = uselocale(comma);
+        const testing_support::ThreadLocale german(kCommaLocale);
         for (int i = 0; i < kRounds; ++i) {
             const Read got = ReadBearing("n45,3015e");
-            if (Write(1, 1) != "n45,00e" || got.status != kOk || !SameDouble(got.angle, 0.7765987950853104)) {
+            if (!german.ok() || Write(1, 1) != "n45,00e" || got.status != kOk ||
+                !SameDouble(got.angle, 0.7765987950853104)) {
                 wrong.fetch_add(1);
             }
         }
-        uselocale(previous);
     });
     for (int i = 0; i < kRounds; ++i) {
         const Read got = ReadBearing("n45.3015e");
@@ -470,7 +516,6 @@ TEST(BearingLocale, FollowsEachThreadsLocale)
         }
     }
     other.join();
-    freelocale(comma);
     EXPECT_EQ(wrong.load(), 0);
 }
 

@@ -1,7 +1,6 @@
 // The bearing writer with a host whose AngleToXY gives direction angles in
-// any range, not only atan2's: this program defines AngleToXY itself, and
-// the dynamic linker binds the library's call to it. It hands back the angle
-// that a test puts in the z component.
+// any range, not only atan2's: it hands back the angle that a test puts in
+// the z component (angle_from_z.cpp).
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>
@@ -11,11 +10,6 @@
 #include <string>
 
 #include "support.h"
-
-double CorvaneM0200::DVec3d::AngleToXY(const DVec3d& other) const
-{
-    return other.z;
-}
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "alloc_hook.h"
+#include "locales.h"
 #include "support.h"
 
 namespace {
@@ -220,16 +220,20 @@ TEST(NumberDisplay, AgreesWithTheModelOverAMillionValues)
 // separates the decimals, so that the "," separator stays readable.
 TEST(NumberDisplay, IsTheSameUnderACommaLocale)
 {
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    std::string comma_probe;
+    std::string small;
+    std::string large;
+    {
+        const testing_support::ProcessLocale german(testing_support::kCommaLocale);
+        if (!german.ok()) {
+            GTEST_SKIP() << testing_support::kCommaLocaleMissing;
+        }
+        char check[16];
+        static_cast<void>(std::snprintf(check, sizeof check, "%.1f", 1.5));
+        comma_probe = check;
+        small = Display(1234567.891);
+        large = Display(1e20);
     }
-    char check[16];
-    static_cast<void>(std::snprintf(check, sizeof check, "%.1f", 1.5));
-    const std::string comma_probe = check;
-    const std::string small = Display(1234567.891);
-    const std::string large = Display(1e20);
-    static_cast<void>(std::setlocale(LC_ALL, before.c_str()));
     ASSERT_EQ(comma_probe, "1,5") << "the locale did not switch the decimal separator";
     EXPECT_EQ(small, "1,234,567.89");
     EXPECT_EQ(large, "100,000,000,000,000,000,000.00");

@@ -1,6 +1,7 @@
-# Fails unless the library's dynamic symbol table holds exactly the
-# operations of UnitConverter: no helper, no constant, no template code.
-#   cmake -DLIBRARY=<path to libBuildingShared.so> -P exports_test.cmake
+# Fails unless the library's dynamic symbol table (an ELF library's, read
+# with nm -D) or export table (a DLL's, read with objdump -p) holds exactly
+# the operations of UnitConverter: no helper, no constant, no template code.
+#   cmake -DLIBRARY=<libBuildingShared.so or .dll> [-DNM=<nm>] [-DOBJDUMP=<objdump>] -P exports_test.cmake
 set(expected
   "CorvaneM0200::Building::Shared::UnitConverter::ToFeet(double)"
   "CorvaneM0200::Building::Shared::UnitConverter::FromFeet(double)"
@@ -21,20 +22,53 @@ set(expected
 
 cmake_policy(VERSION 3.25)
 
-execute_process(COMMAND nm -D --defined-only --format=posix --demangle "${LIBRARY}"
-  OUTPUT_VARIABLE table RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}: ${errors}")
+if(NOT NM)
+  set(NM nm)
+endif()
+if(NOT OBJDUMP)
+  set(OBJDUMP objdump)
 endif()
 
-# posix format: "<name> <type> <value> [<size>]"; names may hold spaces.
-string(REPLACE "\n" ";" lines "${table}")
 set(found)
-foreach(line IN LISTS lines)
-  if(line MATCHES "^(.+) [A-Za-z] [0-9a-f]+( [0-9a-f]+)?$")
-    list(APPEND found "${CMAKE_MATCH_1}")
+if(LIBRARY MATCHES "\\.dll$")
+  # A DLL: the names of its export table, as objdump -p lists them after
+  # "[Ordinal/Name Pointer] Table", one "[<n>] <mangled name>" a line.
+  execute_process(COMMAND ${OBJDUMP} -p "${LIBRARY}"
+    OUTPUT_VARIABLE table RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p failed on ${LIBRARY}: ${errors}")
   endif()
-endforeach()
+  string(REGEX REPLACE ".*\\[Ordinal/Name Pointer\\] Table[^\n]*\n" "" table "${table}")
+  string(REGEX REPLACE "\n[ \t]*\n.*" "" table "${table}")
+  string(REPLACE "\n" ";" lines "${table}")
+  set(mangled)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
+      list(APPEND mangled "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(mangled)
+    execute_process(COMMAND c++filt ${mangled} OUTPUT_VARIABLE names RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "c++filt failed")
+    endif()
+    string(STRIP "${names}" names)
+    string(REPLACE "\n" ";" found "${names}")
+  endif()
+else()
+  execute_process(COMMAND ${NM} -D --defined-only --format=posix --demangle "${LIBRARY}"
+    OUTPUT_VARIABLE table RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}: ${errors}")
+  endif()
+  # posix format: "<name> <type> <value> [<size>]"; names may hold spaces.
+  string(REPLACE "\n" ";" lines "${table}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(.+) [A-Za-z] [0-9a-f]+( [0-9a-f]+)?$")
+      list(APPEND found "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endif()
 
 set(problems)
 foreach(name IN LISTS found)
@@ -48,7 +82,7 @@ foreach(name IN LISTS expected)
   endif()
 endforeach()
 if(problems)
-  message(FATAL_ERROR "dynamic symbols of ${LIBRARY}:${problems}")
+  message(FATAL_ERROR "exported symbols of ${LIBRARY}:${problems}")
 endif()
 list(LENGTH found count)
 message(STATUS "${count} exported symbols, all of them operations")

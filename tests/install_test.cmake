@@ -1,17 +1,27 @@
 # Installs the built tree into a scratch prefix, then builds and runs a
-# small consumer three ways: find_package, pkg-config and add_subdirectory.
-# The consumer sets no C++ standard: the library's target gives it C++20.
+# small consumer: with find_package and with pkg-config, and natively also
+# as a subdirectory of another project. The consumer sets no C++ standard:
+# the library's target gives it C++20.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=...
-#         -DHOST_BUILT_HERE=ON|OFF [-DPREFIX_PATH=<where the host framework is>] -P install_test.cmake
+#         -DHOST_BUILT_HERE=ON|OFF [-DPREFIX_PATH=<where the host framework is>]
+#         [-DTOOLCHAIN=... -DEMULATOR=... -DRUNTIME_DIRS=... -DWINDOWS=1] -P install_test.cmake
 # With HOST_BUILT_HERE the stand-ins are installed beside the library; else
 # the host framework is an installed one under PREFIX_PATH, which the
-# install must leave alone.
+# install must leave alone. A cross build's consumers are built with its
+# toolchain file and run under its emulator; a Windows consumer finds the
+# DLLs in the prefix's bin/ and the compiler's run-time DLLs (RUNTIME_DIRS),
+# nothing of the build tree.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 set(consumer "${SOURCE_DIR}/tests/consumer")
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+
+set(cross_options)
+if(TOOLCHAIN)
+  list(APPEND cross_options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
+endif()
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 file(GLOB_RECURSE pc_files "${prefix}/*/buildingshared.pc")
@@ -46,24 +56,50 @@ else()
     message(FATAL_ERROR "no libCorvaneM02 under PREFIX_PATH '${PREFIX_PATH}'")
   endif()
 endif()
-set(run_path "${libdir}")
-if(host_libdir)
-  string(APPEND run_path ":${host_libdir}")
+
+if(WINDOWS)
+  # The DLLs in bin/, their import libraries in lib/.
+  foreach(name BuildingShared CorvaneM02 CorvaneGeomM02)
+    foreach(file "bin/lib${name}.dll" "lib/lib${name}.dll.a")
+      if(NOT EXISTS "${prefix}/${file}")
+        message(FATAL_ERROR "the install lacks ${file}")
+      endif()
+    endforeach()
+  endforeach()
+  list(GET EMULATOR 0 wine_run)
+  list(GET EMULATOR 1 wine_prefix)
+  set(launch "${wine_run}" "${wine_prefix}" "${prefix}/bin:${RUNTIME_DIRS}")
+  set(suffix ".exe")
+else()
+  set(run_path "${libdir}")
+  if(host_libdir)
+    string(APPEND run_path ":${host_libdir}")
+  endif()
+  set(launch ${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${run_path}" ${EMULATOR})
+  set(suffix "")
 endif()
 
 function(expect_feet program)
-  run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${run_path}" ${program})
+  run(${launch} "${program}${suffix}")
+  string(REPLACE "\r\n" "\n" output "${output}")
   if(NOT output STREQUAL "3.3\n")
     message(FATAL_ERROR "${program} printed '${output}', expected ToFeet(1), 3.3")
   endif()
 endfunction()
 
 # find_package against the installed prefix; BuildingShared's package finds
-# the host framework's two packages for the consumer.
+# the host framework's two packages for the consumer. A cross toolchain
+# searches only its own system root for packages, so there the packages'
+# folders are named.
 # (The search path goes in the environment: a list would not survive run().)
+if(TOOLCHAIN)
+  foreach(package BuildingShared CorvaneM02 CorvaneGeomM02)
+    list(APPEND cross_options "-D${package}_DIR=${libdir}/cmake/${package}")
+  endforeach()
+endif()
 string(REPLACE ";" ":" search_path "${prefix};${PREFIX_PATH}")
 run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${search_path}"
-    ${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/find_package" -G Ninja
+    ${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/find_package" -G Ninja ${cross_options}
     "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
 foreach(host CorvaneM02 CorvaneGeomM02)
   file(STRINGS "${WORK_DIR}/find_package/CMakeCache.txt" dir REGEX "^${host}_DIR:")
@@ -79,8 +115,13 @@ expect_feet("${WORK_DIR}/find_package/app")
 run(${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pkgconfig_dir}" pkg-config --cflags --libs buildingshared)
 string(STRIP "${output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
-run(${CXX} -std=c++20 "${consumer}/main.cpp" ${flags} -o "${WORK_DIR}/pkgconfig_app")
+run(${CXX} -std=c++20 "${consumer}/main.cpp" ${flags} -o "${WORK_DIR}/pkgconfig_app${suffix}")
 expect_feet("${WORK_DIR}/pkgconfig_app")
+
+if(TOOLCHAIN)
+  message(STATUS "find_package and pkg-config consumers print ToFeet(1) under ${EMULATOR}")
+  return()
+endif()
 
 # The source tree as a subdirectory of another project.
 string(REPLACE ";" ":" search_path "${PREFIX_PATH}")

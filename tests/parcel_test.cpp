@@ -4,14 +4,16 @@
 // plain trigonometry in feet.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -34,6 +36,16 @@ std::string Slurp(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
+
+#if defined(_WIN32)
+// A file handle the child inherits as its standard output or error.
+HANDLE Inheritable(const std::string& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+#endif
 
 // The number after `label` in the report, with its commas taken out.
 double Figure(const std::string& report, const std::string& label)
@@ -113,10 +125,22 @@ protected:
     void SetUp() override
     {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string pattern =
-            testing::TempDir() + "parcel-" + test->name() + "-" + std::to_string(getpid()) + "-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
-        dir_ = pattern + "/";
+#if defined(_WIN32)
+        const unsigned long process = GetCurrentProcessId();
+#else
+        const long process = getpid();
+#endif
+        const std::string stem = testing::TempDir() + "parcel-" + test->name() + "-" + std::to_string(process) + "-";
+        // create_directory says whether it made the directory: a name that
+        // another run holds already is passed over.
+        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+            std::error_code error;
+            const std::string candidate = stem + std::to_string(attempt);
+            if (std::filesystem::create_directory(candidate, error)) {
+                dir_ = candidate + "/";
+            }
+        }
+        ASSERT_FALSE(dir_.empty()) << "no directory of its own under " << testing::TempDir();
     }
 
     void TearDown() override
@@ -138,26 +162,65 @@ protected:
     }
 
     // Runs the example on `argument` with its output and errors in files, as
-    // a separate process, without a shell.
+    // a separate process, without a shell. A cross build's tests, which run
+    // under an emulator, start the example through it (PARCEL_LAUNCHER).
     Outcome RunParcel(const std::string& argument) const
     {
         const std::string out = Path("parcel.out");
         const std::string err = Path("parcel.err");
+#if defined(_WIN32)
+        HANDLE out_file = Inheritable(out);
+        HANDLE err_file = Inheritable(err);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out_file;
+        startup.hStdError = err_file;
+        std::string command = "\"" PARCEL_PROGRAM "\" \"" + argument + "\"";
+        PROCESS_INFORMATION process{};
+        const BOOL started =
+            CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+        CloseHandle(out_file);
+        CloseHandle(err_file);
+        if (!started) {
+            return {};
+        }
+        DWORD code = 0;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        return {static_cast<int>(code), Slurp(out), Slurp(err)};
+#else
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string program = PARCEL_PROGRAM;
-        std::string arg = argument;
-        char* const args[] = {program.data(), arg.data(), nullptr};
+        std::vector<std::string> words;
+#if defined(PARCEL_LAUNCHER)
+        std::istringstream launcher(PARCEL_LAUNCHER);
+        for (std::string word; launcher >> word;) {
+            words.push_back(word);
+        }
+#endif
+        words.emplace_back(PARCEL_PROGRAM);
+        words.push_back(argument);
+        std::vector<char*> args;
+        args.reserve(words.size() + 1);
+        for (std::string& word : words) {
+            args.push_back(word.data());
+        }
+        args.push_back(nullptr);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
+        const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         int raw = 0;
         if (spawned != 0 || waitpid(pid, &raw, 0) != pid) {
             return {};
         }
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+#endif
     }
 
 private:

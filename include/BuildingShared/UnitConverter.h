@@ -18,7 +18,17 @@
 #include <CorvaneGeomM02/DVec3d.h>
 #include <CorvaneM02/Utf8String.h>
 
-#if defined(__GNUC__)
+// BUILDINGSHARED_API marks what the library exports: on Windows the DLL
+// exports it (BuildingShared_EXPORTS is defined while the DLL itself is
+// compiled) and its users import it; elsewhere it has default visibility in
+// a library built with hidden visibility.
+#if defined(_WIN32)
+#if defined(BuildingShared_EXPORTS)
+#define BUILDINGSHARED_API __declspec(dllexport)
+#else
+#define BUILDINGSHARED_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
 #define BUILDINGSHARED_API __attribute__((visibility("default")))
 #else
 #define BUILDINGSHARED_API
@@ -100,6 +110,12 @@ public:
     // string is a lower-case n or s, the angle from the north-south line,
     // and a lower-case e or w. Numbers are written and read in the calling
     // thread's C locale (its decimal separator), which is never changed.
+    // White space around a bearing is the six characters of the default
+    // locale (space, \t, \n, \v, \f, \r) in every locale on every system.
+    // Windows: the C runtime of MinGW-w64 (msvcrt.dll) has no per-thread
+    // locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) fails), so
+    // there the separator is always the process's, as setlocale sets it;
+    // in the C and comma locales the results are Linux's to the bit.
 
     /// Writes into `out` the bearing of `direction`'s angle in the XY plane
     /// (from DVec3d::AngleToXY on the +X axis, reduced to one turn), in

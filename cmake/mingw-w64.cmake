@@ -1,0 +1,34 @@
+# Cross-compiles for 64-bit Windows with Debian's MinGW-w64 g++, the
+# posix-threads flavour (std::thread, std::mutex), and runs what it builds
+# under Wine: tests and test discovery go through cmake/wine-run.
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ...   (or the mingw preset)
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(BUILDINGSHARED_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${BUILDINGSHARED_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${BUILDINGSHARED_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${BUILDINGSHARED_MINGW_TRIPLE}-windres)
+set(CMAKE_OBJDUMP ${BUILDINGSHARED_MINGW_TRIPLE}-objdump CACHE FILEPATH "objdump for PE files")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${BUILDINGSHARED_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The compiler's run-time DLLs (libstdc++-6, libgcc_s_seh-1, libwinpthread-1)
+# stay where Debian puts them; Wine finds them through WINEPATH.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+  OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+  OUTPUT_VARIABLE _winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(_stdcxx_dir "${_stdcxx}" DIRECTORY)
+get_filename_component(_winpthread_dir "${_winpthread}" DIRECTORY)
+set(BUILDINGSHARED_RUNTIME_DIRS "${_stdcxx_dir}:${_winpthread_dir}")
+
+# wine-run <prefix> <dll dirs> <program> [args]: a Wine prefix of the build
+# tree's own, no Wine debug output, and the DLLs of the compiler and of the
+# build (every program and DLL of the build lands in bin/) on WINEPATH.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine;${CMAKE_BINARY_DIR}/bin:${BUILDINGSHARED_RUNTIME_DIRS}")
