@@ -152,7 +152,10 @@ protected:
     }
 
     /// The path of `name` in the test's own directory.
-    std::string Path(const std::string& name) const { return dir_ + name; }
+    std::string Path(const std::string& name) const
+    {
+        return dir_ + name;
+    }
 
     std::string WriteFile(const std::string& name, const std::string& text) const
     {
