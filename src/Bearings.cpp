@@ -111,8 +111,7 @@ bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, doub
             decimals += after_separator;
             digits = true;
             ++p;
-        } else if (after_separator == 0 && separator.size != 0 &&
-                   static_cast<std::size_t>(end - p) >= separator.size &&
+        } else if (after_separator == 0 && separator.size != 0 && static_cast<std::size_t>(end - p) >= separator.size &&
                    std::memcmp(p, separator.bytes, separator.size) == 0) {
             after_separator = 1;
             p += separator.size;
