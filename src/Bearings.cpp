@@ -51,6 +51,9 @@ constexpr double PackedSecondsToDegrees = 2.7777777777777777;  ///< 10000/3600
 /// Below this the sum g × 100 + minutes is a whole number that a double holds
 /// exactly, so the whole-minute check below is exact.
 constexpr double ExactMinutesLimit = 1e13;
+/// Where f × 100 lies this far or less above its floor, the double cannot be
+/// the one nearest to the next whole minute (see DecimalDegrees).
+constexpr double NearNextMinute = 0.5;
 
 constexpr int Success = 0;                   ///< the text was read
 constexpr int Failure = 0x8000;              ///< the text is not a bearing string
@@ -74,6 +77,9 @@ struct Separator {
 Separator DecimalSeparator()
 {
     const char* radix = nl_langinfo(RADIXCHAR);
+    if (radix[0] == '\0' || radix[1] == '\0') {
+        return {radix, (radix[0] == '\0') ? 0U : 1U};  // most locales: no call to strlen
+    }
     return {radix, std::strlen(radix)};
 }
 
@@ -86,40 +92,55 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int MaxExactDecimals = 22;
 
-/// Reads the angle text [begin, end) when it is only digits with at most one
-/// separator and at least one digit, whose digits make a whole number w of
-/// at most 2^53 with at most 22 of them after the separator. Its value is
-/// w / 10^k: both are doubles exactly, so the one division rounds the exact
-/// quotient to nearest, which is what strtod gives for the text. Such a text
-/// is never out of range, so strtod would clear errno and leave it; this
-/// does the same. Every other text returns false and is left to strtod.
-bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, double& value)
+/// Most digits that a std::uint64_t always holds (10^19 - 1 < 2^64).
+constexpr std::ptrdiff_t MaxPlainDigits = 19;
+
+/// Reads the digits at `p` (up to `end`) into `whole`; returns where they end.
+const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end, std::uint64_t& whole)
 {
-    const Separator separator = DecimalSeparator();
-    std::uint64_t whole = 0;
-    int decimals = 0;
-    int after_separator = 0;  // 1 once the separator is passed
-    bool digits = false;
-    const unsigned char* p = begin;
     while (p < end) {
         const unsigned digit = static_cast<unsigned>(*p) - '0';
-        if (digit < 10) {
-            whole = whole * 10 + digit;  // at most 2^53 × 10 + 9: no overflow
-            if (whole > ExactWholeLimit) {
-                return false;
-            }
-            decimals += after_separator;
-            digits = true;
-            ++p;
-        } else if (after_separator == 0 && separator.size != 0 && static_cast<std::size_t>(end - p) >= separator.size &&
-                   std::memcmp(p, separator.bytes, separator.size) == 0) {
-            after_separator = 1;
-            p += separator.size;
-        } else {
+        if (digit >= 10) {
+            break;
+        }
+        whole = whole * 10 + digit;  // at most 19 digits in all: no overflow
+        ++p;
+    }
+    return p;
+}
+
+/// Reads the angle text [begin, end) when it is only digits with at most one
+/// separator and at least one digit, at most 19 digits that make a whole
+/// number w of at most 2^53, with at most 22 of them after the separator.
+/// Its value is w / 10^k: both are doubles exactly, so the one division
+/// rounds the exact quotient to nearest, which is what strtod gives for the
+/// text. Such a text is never out of range, so strtod would clear errno and
+/// leave it; this does the same. Every other text returns false, with
+/// errno untouched, and is left to strtod.
+bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, double& value)
+{
+    if (end - begin > MaxPlainDigits + 1) {
+        return false;  // a separator of several bytes fits too, but such texts are rare
+    }
+    std::uint64_t whole = 0;
+    const unsigned char* p = ReadDigits(begin, end, whole);
+    std::ptrdiff_t digits = p - begin;
+    std::ptrdiff_t decimals = 0;
+    if (p < end) {
+        const Separator separator = DecimalSeparator();
+        if (separator.size == 0 || static_cast<std::size_t>(end - p) < separator.size ||
+            std::memcmp(p, separator.bytes, separator.size) != 0) {
             return false;
         }
+        const unsigned char* const fraction = p + separator.size;
+        p = ReadDigits(fraction, end, whole);
+        if (p != end) {
+            return false;
+        }
+        decimals = p - fraction;
+        digits += decimals;
     }
-    if (!digits || decimals > MaxExactDecimals) {
+    if (digits == 0 || digits > MaxPlainDigits || decimals > MaxExactDecimals || whole > ExactWholeLimit) {
         return false;
     }
     errno = 0;
@@ -153,6 +174,19 @@ Conversion ReadGeneralNumber(const unsigned char* begin, const unsigned char* en
     return (errno == ERANGE) ? Conversion::OutOfRange : Conversion::Number;
 }
 
+/// floor(x), to the bit. For x from +0 up to 2^52 the floor is the whole
+/// part, which the conversion to a 64-bit integer takes exactly (and which
+/// keeps +0); everything else (-0, negatives, large numbers, infinities,
+/// NaN) goes to floor itself.
+double Floor(double x)
+{
+    constexpr double TwoTo52 = 4503599627370496.0;
+    if (!std::signbit(x) && x < TwoTo52) {
+        return static_cast<double>(static_cast<std::int64_t>(x));
+    }
+    return std::floor(x);
+}
+
 // The bearing angle in decimal degrees that packed degrees N carry: the
 // whole part is degrees, the first two decimals minutes, the rest seconds.
 // Each step is one double operation rounded to nearest, in this order:
@@ -171,12 +205,21 @@ Conversion ReadGeneralNumber(const unsigned char* begin, const unsigned char* en
 // doubles hold exactly, so the division rounds it correctly. Every other
 // text keeps the floor, so its result is the plain steps' to the bit.
 // Negative numbers keep the plain steps; they are refused after decoding.
+//
+// The division is needed only where f × 100 lies close below the next
+// minute. If N is the double nearest to W / 100, with W = g × 100 + m + 1,
+// then |N × 100 - W| is at most 50 units in the last place of N, below 0.1
+// for N under 1e13 (a unit there is at most 2^-9), so f × 100 = N × 100 -
+// g × 100, rounded (by less than 2^-46), lies within 0.1 below m + 1, and
+// more than 0.5 above m. Where it lies 0.5 or less above m the check
+// cannot succeed and is not made.
 double DecimalDegrees(double packed)
 {
-    const double g = std::floor(packed);
+    const double g = Floor(packed);
     const double f = packed - g;
-    double m = std::floor(f * PackedMinutesScale);
-    if (packed >= 0.0 && packed < ExactMinutesLimit) {
+    const double minutes = f * PackedMinutesScale;
+    double m = Floor(minutes);
+    if (packed >= 0.0 && packed < ExactMinutesLimit && minutes - m > NearNextMinute) {
         const double next = m + 1.0;
         if ((g * PackedMinutesScale + next) / PackedMinutesScale == packed) {
             m = next;
@@ -256,9 +299,10 @@ char* PutWhole(char* p, unsigned whole)
 }
 
 /// Writes the text "%c%.2f%c" makes of the letters and `bearing` (from 0 to
-/// 90, or NaN) into `text`, terminated, cut to the capacity as snprintf
-/// would cut it (which only a separator of 16 bytes or more could need).
-void PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
+/// 90, or NaN) into `text`, cut to the capacity as snprintf would cut it
+/// (which only a separator of 16 bytes or more could need); returns its
+/// length.
+std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
 {
     char* p = text;
     char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
@@ -270,21 +314,29 @@ void PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing,
         std::memcpy(p, "nan", 3);  // printf's NaN, its sign in front as for a number
         p += 3;
         *p++ = east_west;
-        *p = '\0';
-        return;
+        return static_cast<std::size_t>(p - text);
     }
     const std::uint64_t hundredths = RoundToHundredths(std::fabs(bearing));
     p = PutWhole(p, static_cast<unsigned>(hundredths / 100));
     const auto cents = static_cast<unsigned>(hundredths % 100);
     const Separator separator = DecimalSeparator();
+    const char tail[] = {static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10), east_west};
+    if (separator.size + sizeof tail <= static_cast<std::size_t>(last - p)) {
+        for (std::size_t i = 0; i < separator.size; ++i) {
+            *p++ = separator.bytes[i];
+        }
+        p[0] = tail[0];
+        p[1] = tail[1];
+        p[2] = tail[2];
+        return static_cast<std::size_t>(p + sizeof tail - text);
+    }
     const std::size_t separator_size = std::min(separator.size, static_cast<std::size_t>(last - p));
     std::memcpy(p, separator.bytes, separator_size);
     p += separator_size;
-    const char tail[] = {static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10), east_west};
     const std::size_t tail_size = std::min(sizeof tail, static_cast<std::size_t>(last - p));
     std::memcpy(p, tail, tail_size);
     p += tail_size;
-    *p = '\0';
+    return static_cast<std::size_t>(p - text);
 }
 
 }  // namespace
@@ -373,8 +425,13 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
         bearing = RightAngle - bearing;  // n e and s w count from the east-west line
     }
     char text[WrittenCapacity];
-    PutBearing(text, north_south, bearing, east_west);
-    out = Utf8String(text);
+    const std::size_t length = PutBearing(text, north_south, bearing, east_west);
+    // The text replaces what `out` held. Up to 15 bytes (every text but one
+    // with a separator of 9 bytes or more) fit the string's own buffer, so
+    // this cannot fail; a longer one is allocated before `out` is changed,
+    // so if that fails `out` keeps its text. This is what moving a new
+    // string in does, without making the string first.
+    out.assign(text, length);
 }
 
 }  // namespace CorvaneM0200::Building::Shared
