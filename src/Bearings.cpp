@@ -92,8 +92,10 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int MaxExactDecimals = 22;
 
-/// Most digits that a std::uint64_t always holds (10^19 - 1 < 2^64).
+/// Most digits that a std::uint64_t always holds (10^19 - 1 < 2^64); so at
+/// most 19 decimals, each power of ten of which is exact.
 constexpr std::ptrdiff_t MaxPlainDigits = 19;
+static_assert(MaxPlainDigits <= MaxExactDecimals);
 
 /// Reads the digits at `p` (up to `end`) into `whole`; returns where they end.
 const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end, std::uint64_t& whole)
@@ -111,7 +113,7 @@ const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end
 
 /// Reads the angle text [begin, end) when it is only digits with at most one
 /// separator and at least one digit, at most 19 digits that make a whole
-/// number w of at most 2^53, with at most 22 of them after the separator.
+/// number w of at most 2^53.
 /// Its value is w / 10^k: both are doubles exactly, so the one division
 /// rounds the exact quotient to nearest, which is what strtod gives for the
 /// text. Such a text is never out of range, so strtod would clear errno and
@@ -140,7 +142,7 @@ bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, doub
         decimals = p - fraction;
         digits += decimals;
     }
-    if (digits == 0 || digits > MaxPlainDigits || decimals > MaxExactDecimals || whole > ExactWholeLimit) {
+    if (digits == 0 || digits > MaxPlainDigits || whole > ExactWholeLimit) {
         return false;
     }
     errno = 0;
