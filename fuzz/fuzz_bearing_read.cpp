@@ -104,6 +104,14 @@ bool InQuadrant(const Form& form, double angle)
 
 }  // namespace
 
+// The locales are made once, before the first input, so that they do not
+// count as that input's leak.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    static_cast<void>(fuzz_support::BearingLocales());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::unique_ptr<char[]> text(new char[size + 1]);

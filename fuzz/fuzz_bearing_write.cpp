@@ -16,6 +16,14 @@
 #include "bearing_reference.h"
 #include "fuzz_locales.h"
 
+// The locales are made once, before the first input, so that they do not
+// count as that input's leak.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    static_cast<void>(fuzz_support::BearingLocales());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using CorvaneM0200::Building::Shared::UnitConverter;

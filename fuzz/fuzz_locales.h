@@ -9,19 +9,33 @@
 
 namespace fuzz_support {
 
-inline const std::vector<locale_t>& BearingLocales()
-{
-    static const std::vector<locale_t> locales = [] {
-        std::vector<locale_t> found;
+/// The locales found, each freed when the process ends.
+struct Locales {
+    std::vector<locale_t> found;
+
+    Locales()
+    {
         for (const char* name : {"C", "de_DE.UTF-8", "ps_AF.UTF-8"}) {
             const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
             if (locale != static_cast<locale_t>(nullptr)) {
-                found.push_back(locale);  // kept for the life of the process
+                found.push_back(locale);
             }
         }
-        return found;
-    }();
-    return locales;
+    }
+    ~Locales()
+    {
+        for (const locale_t locale : found) {
+            freelocale(locale);
+        }
+    }
+    Locales(const Locales&) = delete;
+    Locales& operator=(const Locales&) = delete;
+};
+
+inline const std::vector<locale_t>& BearingLocales()
+{
+    static const Locales locales;
+    return locales.found;
 }
 
 /// Calls `check` once in each locale, switched for the calling thread.

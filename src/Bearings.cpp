@@ -105,7 +105,7 @@ const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end
         if (digit >= 10) {
             break;
         }
-        whole = whole * 10 + digit;  // at most 19 digits in all: no overflow
+        whole = whole * 10 + digit;  // unsigned: a 20th digit may wrap, and the text is then refused
         ++p;
     }
     return p;
@@ -113,8 +113,8 @@ const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end
 
 /// Reads the angle text [begin, end) when it is only digits with at most one
 /// separator and at least one digit, at most 19 digits that make a whole
-/// number w of at most 2^53.
-/// Its value is w / 10^k: both are doubles exactly, so the one division
+/// number w of at most 2^53, k of them after the separator. Its value is
+/// w / 10^k: both are doubles exactly, so the one division
 /// rounds the exact quotient to nearest, which is what strtod gives for the
 /// text. Such a text is never out of range, so strtod would clear errno and
 /// leave it; this does the same. Every other text returns false, with
@@ -122,7 +122,7 @@ const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end
 bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, double& value)
 {
     if (end - begin > MaxPlainDigits + 1) {
-        return false;  // a separator of several bytes fits too, but such texts are rare
+        return false;  // more than 19 digits and a one-byte separator: strtod's
     }
     std::uint64_t whole = 0;
     const unsigned char* p = ReadDigits(begin, end, whole);

@@ -387,7 +387,8 @@ TEST_P(BearingAgainstReference, WritesAroundEveryHundredthsMidpoint)
     int ties = 0;
     for (const char* letters : kQuadrants) {
         for (int k = 0; k < 9000; ++k) {
-            if (k % stride != 0) {
+            const bool exact_tie = (2 * k + 1) % 25 == 0;  // x.125, x.375, x.625 or x.875
+            if (k % stride != 0 && !exact_tie) {
                 continue;
             }
             const double midpoint = (2.0 * k + 1.0) / 200.0;
@@ -405,7 +406,7 @@ TEST_P(BearingAgainstReference, WritesAroundEveryHundredthsMidpoint)
     }
     ExpectNoMismatch();
     // Exact ties were met, so rounding them to even is compared too.
-    EXPECT_GT(ties, static_cast<int>(100 / stride));
+    EXPECT_GT(ties, 100);
 }
 
 // Runs of consecutive doubles across each quadrant edge, across zero, and
