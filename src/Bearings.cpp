@@ -313,8 +313,10 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
         *p++ = '-';
     }
     if (std::isnan(bearing)) {
-        std::memcpy(p, "nan", 3);  // printf's NaN, its sign in front as for a number
-        p += 3;
+        // printf's NaN, its sign in front as for a number.
+        *p++ = 'n';
+        *p++ = 'a';
+        *p++ = 'n';
         *p++ = east_west;
         return static_cast<std::size_t>(p - text);
     }
