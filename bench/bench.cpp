@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -18,9 +19,17 @@
 #if defined(BUILDINGSHARED_BENCH_FMT)
 #include <fmt/format.h>
 #endif
+#if defined(BUILDINGSHARED_BENCH_PROJ)
+#include <proj.h>
+#endif
+#if defined(BUILDINGSHARED_BENCH_GEOGRAPHICLIB)
+#include <GeographicLib/DMS.hpp>
+#endif
 
 namespace {
 
+using CorvaneM0200::DVec3d;
+using CorvaneM0200::Utf8String;
 using CorvaneM0200::Building::Shared::UnitConverter;
 
 constexpr std::size_t kValues = 4096;
@@ -80,15 +89,20 @@ void QuantityInline(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
-// 4096 values spread by magnitude over 0 to 1e9, each with two decimals.
+// 4096 values spread by magnitude over 0 to 1e9, each with two decimals; a
+// quarter of them negative, and one in eight from 1e12 to 1e15, whose texts
+// are too long for the string's own buffer and allocate.
 const std::vector<double>& DisplayValues()
 {
     static const std::vector<double> values = [] {
         std::mt19937_64 random(2);
         std::uniform_real_distribution<double> exponent(-2.0, 9.0);
+        std::uniform_real_distribution<double> long_exponent(12.0, 15.0);
         std::vector<double> v;
         for (std::size_t i = 0; i < kValues; ++i) {
-            v.push_back(std::round(std::pow(10.0, exponent(random)) * 100.0) / 100.0);
+            const double magnitude = std::pow(10.0, (i % 8 == 7) ? long_exponent(random) : exponent(random));
+            const double value = std::round(magnitude * 100.0) / 100.0;
+            v.push_back((i % 4 == 1) ? -value : value);
         }
         return v;
     }();
@@ -150,16 +164,149 @@ void DisplayPrintfGrouping(benchmark::State& state)
     freelocale(grouping);
 }
 
+// One stream, set up once and emptied for each value, as a caller would
+// keep it.
 void DisplayOstream(benchmark::State& state)
 {
-    const std::locale grouping(kGroupingLocale);
+    std::ostringstream out;
+    out.imbue(std::locale(kGroupingLocale));
+    out << std::fixed << std::setprecision(2);
     TimeDisplay(state, [&](double v) {
-        std::ostringstream out;
-        out.imbue(grouping);
-        out << std::fixed << std::setprecision(2) << v;
+        out.str(std::string());
+        out << v;
         return out.str();
     });
 }
+
+// ---- Bearings ---------------------------------------------------------------
+
+/// One bearing of a whole number of seconds, in the forms each reader takes
+/// and as the direction that each writer is given.
+struct BearingCase {
+    std::string packed;      ///< n45.3015e, for MeetsAndBoundsStringToDouble
+    std::string number;      ///< 45.3015, for std::from_chars
+    std::string proj;        ///< 45d30'15"N, for proj_dmstor
+    std::string geographic;  ///< 45d30'15", for DMS::Decode
+    DVec3d direction;        ///< the direction of the bearing
+    double degrees;          ///< its bearing angle in decimal degrees, for std::to_chars
+};
+
+// 4096 bearings of whole seconds, degrees 0 to 89, in all four quadrants.
+const std::vector<BearingCase>& BearingCases()
+{
+    static const std::vector<BearingCase> cases = [] {
+        std::mt19937_64 random(3);
+        std::vector<BearingCase> v;
+        for (std::size_t i = 0; i < kValues; ++i) {
+            const int degrees = static_cast<int>(random() % 90);
+            const int minutes = static_cast<int>(random() % 60);
+            const int seconds = static_cast<int>(random() % 60);
+            const char* letters = (i % 4 == 0) ? "ne" : (i % 4 == 1) ? "nw" : (i % 4 == 2) ? "sw" : "se";
+            char text[64];
+            BearingCase c{};
+            static_cast<void>(std::snprintf(text, sizeof text, "%d.%02d%02d", degrees, minutes, seconds));
+            c.number = text;
+            c.packed = letters[0] + c.number + letters[1];
+            static_cast<void>(std::snprintf(text, sizeof text, "%dd%02d'%02d\"", degrees, minutes, seconds));
+            c.geographic = text;
+            c.proj = c.geographic + ((letters[0] == 'n') ? "N" : "S");
+            double angle = 0;
+            static_cast<void>(UnitConverter::MeetsAndBoundsStringToDouble(angle, c.packed.c_str()));
+            c.direction = DVec3d::From(std::cos(angle), std::sin(angle), 0);
+            c.degrees = degrees + minutes / 60.0 + seconds / 3600.0;
+            v.push_back(c);
+        }
+        return v;
+    }();
+    return cases;
+}
+
+template <typename Operation>
+void TimeBearings(benchmark::State& state, Operation operation)
+{
+    const std::vector<BearingCase>& cases = BearingCases();
+    for (auto _ : state) {
+        for (const BearingCase& c : cases) {
+            operation(c);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cases.size()));
+}
+
+void ParseBuildingShared(benchmark::State& state)
+{
+    TimeBearings(state, [](const BearingCase& c) {
+        double angle = 0;
+        benchmark::DoNotOptimize(UnitConverter::MeetsAndBoundsStringToDouble(angle, c.packed.c_str()));
+        benchmark::DoNotOptimize(angle);
+    });
+}
+
+void ParseFromChars(benchmark::State& state)
+{
+    TimeBearings(state, [](const BearingCase& c) {
+        double value = 0;
+        benchmark::DoNotOptimize(std::from_chars(c.number.data(), c.number.data() + c.number.size(), value));
+        benchmark::DoNotOptimize(value);
+    });
+}
+
+void WriteBuildingShared(benchmark::State& state)
+{
+    Utf8String out;
+    TimeBearings(state, [&](const BearingCase& c) {
+        UnitConverter::DirectionToMeetsAndBoundsString(out, c.direction);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+
+void WriteToChars(benchmark::State& state)
+{
+    TimeBearings(state, [](const BearingCase& c) {
+        char text[32];
+        benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, c.degrees, std::chars_format::fixed, 2));
+        benchmark::DoNotOptimize(text);
+    });
+}
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+#if defined(BUILDINGSHARED_BENCH_PROJ)
+void ParseProj(benchmark::State& state)
+{
+    TimeBearings(state, [](const BearingCase& c) {
+        char* stop = nullptr;
+        benchmark::DoNotOptimize(proj_dmstor(c.proj.c_str(), &stop));
+    });
+}
+
+void WriteProj(benchmark::State& state)
+{
+    TimeBearings(state, [](const BearingCase& c) {
+        char text[64];
+        benchmark::DoNotOptimize(proj_rtodms(text, std::atan2(c.direction.y, c.direction.x), 'N', 'S'));
+        benchmark::DoNotOptimize(text);
+    });
+}
+#endif
+
+#if defined(BUILDINGSHARED_BENCH_GEOGRAPHICLIB)
+void ParseGeographicLib(benchmark::State& state)
+{
+    TimeBearings(state, [](const BearingCase& c) {
+        GeographicLib::DMS::flag indicator = GeographicLib::DMS::NONE;
+        benchmark::DoNotOptimize(GeographicLib::DMS::Decode(c.geographic, indicator));
+    });
+}
+
+void WriteGeographicLib(benchmark::State& state)
+{
+    TimeBearings(state, [](const BearingCase& c) {
+        const double degrees = std::atan2(c.direction.y, c.direction.x) * kDegreesPerRadian;
+        benchmark::DoNotOptimize(GeographicLib::DMS::Encode(degrees, GeographicLib::DMS::MINUTE, 2));
+    });
+}
+#endif
 
 bool HaveGroupingLocale()
 {
@@ -191,6 +338,22 @@ int main(int argc, char** argv)
                          "(localedef -i en_US -f UTF-8 en_US.UTF-8)\n",
                          kGroupingLocale));
     }
+    benchmark::RegisterBenchmark("Parse/BuildingShared", ParseBuildingShared);
+#if defined(BUILDINGSHARED_BENCH_PROJ)
+    benchmark::RegisterBenchmark("Parse/proj_dmstor", ParseProj);
+#endif
+#if defined(BUILDINGSHARED_BENCH_GEOGRAPHICLIB)
+    benchmark::RegisterBenchmark("Parse/GeographicLib", ParseGeographicLib);
+#endif
+    benchmark::RegisterBenchmark("Parse/from_chars", ParseFromChars);
+    benchmark::RegisterBenchmark("Write/BuildingShared", WriteBuildingShared);
+#if defined(BUILDINGSHARED_BENCH_PROJ)
+    benchmark::RegisterBenchmark("Write/proj_rtodms", WriteProj);
+#endif
+#if defined(BUILDINGSHARED_BENCH_GEOGRAPHICLIB)
+    benchmark::RegisterBenchmark("Write/GeographicLib", WriteGeographicLib);
+#endif
+    benchmark::RegisterBenchmark("Write/to_chars", WriteToChars);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -9,6 +9,9 @@
 //    that is no bearing (above 90 degrees, negative, NaN) or the number
 //    being negative.
 // Nothing is read past the text's terminator (the copy has no slack).
+// And in the C locale, de_DE.UTF-8 and ps_AF.UTF-8 alike, the status, the
+// angle to the bit, the exception and errno are the reference's, the first
+// form of the reader on strtod.
 #include <BuildingShared/UnitConverter.h>
 
 #include <cctype>
@@ -20,6 +23,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "bearing_reference.h"
+#include "fuzz_locales.h"
 
 namespace {
 
@@ -63,6 +69,33 @@ Form Model(const char* text)
     return form;
 }
 
+/// What one call of a reader did: status, angle bits, exception, errno.
+struct Outcome {
+    int status = 0;
+    std::uint64_t angle = 0;
+    bool threw = false;
+    int error = 0;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+template <typename Reader>
+Outcome Run(Reader read, const char* text)
+{
+    Outcome outcome;
+    double angle = kUntouched;
+    errno = EDOM;
+    try {
+        outcome.status = read(angle, text);
+    } catch (const std::out_of_range& error) {
+        outcome.threw = std::strcmp(error.what(), "stod argument out of range") == 0;
+        outcome.status = -1;
+    }
+    outcome.error = errno;
+    std::memcpy(&outcome.angle, &angle, sizeof angle);
+    return outcome;
+}
+
 bool InQuadrant(const Form& form, double angle)
 {
     const double start = (form.north_south == 'n') ? (form.east_west == 'e' ? 0 : 1) : (form.east_west == 'w' ? 2 : 3);
@@ -71,11 +104,25 @@ bool InQuadrant(const Form& form, double angle)
 
 }  // namespace
 
+// The locales are made once, before the first input, so that they do not
+// count as that input's leak.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    static_cast<void>(fuzz_support::BearingLocales());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::unique_ptr<char[]> text(new char[size + 1]);
     std::memcpy(text.get(), data, size);
     text[size] = '\0';
+    fuzz_support::InEachLocale([&] {
+        if (!(Run(CorvaneM0200::Building::Shared::UnitConverter::MeetsAndBoundsStringToDouble, text.get()) ==
+              Run(bearing_reference::Read, text.get()))) {
+            std::abort();
+        }
+    });
     const Form form = Model(text.get());
 
     double angle = kUntouched;

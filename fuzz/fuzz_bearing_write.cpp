@@ -3,7 +3,8 @@
 // quadrant letter, at most 23 characters; and the reader takes every numeric
 // text back: status 0, or 0x8000 exactly where the two decimals, read as
 // minutes, take the bearing past 90 degrees (n89.99e is 89 degrees 99
-// minutes).
+// minutes). And in the C locale, de_DE.UTF-8 and ps_AF.UTF-8 alike, the
+// text is the reference's, the first form of the writer on snprintf.
 #include <BuildingShared/UnitConverter.h>
 
 #include <cctype>
@@ -11,6 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "bearing_reference.h"
+#include "fuzz_locales.h"
+
+// The locales are made once, before the first input, so that they do not
+// count as that input's leak.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    static_cast<void>(fuzz_support::BearingLocales());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -20,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::memcpy(xy, data, sizeof xy);
+    const CorvaneM0200::DVec3d direction = CorvaneM0200::DVec3d::From(xy[0], xy[1], 0);
+    fuzz_support::InEachLocale([&] {
+        CorvaneM0200::Utf8String written;
+        UnitConverter::DirectionToMeetsAndBoundsString(written, direction);
+        if (written != bearing_reference::Write(CorvaneM0200::DVec3d::From(1, 0, 0).AngleToXY(direction))) {
+            std::abort();
+        }
+    });
     CorvaneM0200::Utf8String out("previous content, long enough to live on the heap");
     UnitConverter::DirectionToMeetsAndBoundsString(out, CorvaneM0200::DVec3d::From(xy[0], xy[1], 0));
 

@@ -9,14 +9,22 @@
 // seconds (n45.3015e is 45 degrees 30 minutes 15 seconds), so a written text
 // that is not a whole number of degrees reads back as another angle.
 //
-// Both operations format and read numbers with the C library, in the calling
-// thread's locale, which they never change.
+// Both operations use the calling thread's decimal separator, which they
+// never change. The writer makes its text in one pass: it rounds the exact
+// binary value of the bearing to hundredths in integers, ties to even, as
+// "%.2f" does. The reader converts the common text, digits with at most one
+// separator, by one correctly rounded division, as strtod would; every other
+// text goes to strtod itself.
 #include <BuildingShared/UnitConverter.h>
 
+#include <langinfo.h>
+
+#include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -24,8 +32,8 @@
 namespace CorvaneM0200::Building::Shared {
 namespace {
 
-constexpr double FullTurn = 6.283185307179586;             ///< 2π
-constexpr double HalfTurn = 3.141592653589793;             ///< π, between n and s
+constexpr double FullTurn = 6.283185307179586;             ///< 2π, exactly 4 × QuarterTurn
+constexpr double HalfTurn = 3.141592653589793;             ///< π, between n and s; exactly 2 × QuarterTurn
 constexpr double QuarterTurn = 1.5707963267948966;         ///< π/2, between e and w; the bearing's upper bound
 constexpr double ThreeQuarterTurn = 4.71238898038469;      ///< 3π/2, between w and e; offset of the s quadrants
 constexpr double DegreesPerRadian = 57.29577951308232;     ///< 180/π
@@ -39,11 +47,14 @@ constexpr double PackedSecondsToDegrees = 2.7777777777777777;  ///< 10000/3600
 /// Below this the sum g × 100 + minutes is a whole number that a double holds
 /// exactly, so the whole-minute check below is exact.
 constexpr double ExactMinutesLimit = 1e13;
+/// Where f × 100 lies this far or less above its floor, the double cannot be
+/// the one nearest to the next whole minute (see DecimalDegrees).
+constexpr double NearNextMinute = 0.5;
 
 constexpr int Success = 0;                   ///< the text was read
 constexpr int Failure = 0x8000;              ///< the text is not a bearing string
 constexpr std::size_t TextCapacity = 100;    ///< longest text read, its terminator included
-constexpr std::size_t WrittenCapacity = 24;  ///< room for every text the writer makes
+constexpr std::size_t WrittenCapacity = 24;  ///< the writer's text is cut to 23 bytes, as "%c%.2f%c" in 24 would be
 
 // White space around a bearing, as glibc's isspace reports it in every
 // locale: the six characters of the default locale, never a byte of 0x80 or
@@ -58,9 +69,133 @@ bool IsSpace(unsigned char c)
 #endif
 }
 
-// The bearing angle in degrees that packed degrees N carry: the whole part
-// is degrees, the first two decimals minutes, the rest seconds. Each step is
-// one double operation rounded to nearest, in this order:
+/// The decimal separator of the calling thread's locale: one or more bytes
+/// (ps_AF.UTF-8 has the two-byte U+066B). It is the one that printf writes
+/// and strtod reads. nl_langinfo follows uselocale and writes no shared
+/// state, unlike localeconv.
+struct Separator {
+    const char* bytes;
+    std::size_t size;
+};
+
+Separator DecimalSeparator()
+{
+    const char* radix = nl_langinfo(RADIXCHAR);
+    if (radix[0] == '\0' || radix[1] == '\0') {
+        return {radix, (radix[0] == '\0') ? 0U : 1U};  // most locales: no call to strlen
+    }
+    return {radix, std::strlen(radix)};
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+/// Whole numbers up to this are doubles exactly.
+constexpr std::uint64_t ExactWholeLimit = std::uint64_t{1} << 53;
+/// 10^0 to 10^22, every one a double exactly.
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MaxExactDecimals = 22;
+
+/// Most digits that a std::uint64_t always holds (10^19 - 1 < 2^64); so at
+/// most 19 decimals, each power of ten of which is exact.
+constexpr std::ptrdiff_t MaxPlainDigits = 19;
+static_assert(MaxPlainDigits <= MaxExactDecimals);
+
+/// Reads the digits at `p` (up to `end`) into `whole`; returns where they end.
+const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end, std::uint64_t& whole)
+{
+    while (p < end) {
+        const unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit >= 10) {
+            break;
+        }
+        whole = whole * 10 + digit;  // unsigned: a 20th digit may wrap, and the text is then refused
+        ++p;
+    }
+    return p;
+}
+
+/// Reads the angle text [begin, end) when it is only digits with at most one
+/// separator and at least one digit, at most 19 digits that make a whole
+/// number w of at most 2^53, k of them after the separator. Its value is
+/// w / 10^k: both are doubles exactly, so the one division
+/// rounds the exact quotient to nearest, which is what strtod gives for the
+/// text. Such a text is never out of range, so strtod would clear errno and
+/// leave it; this does the same. Every other text returns false, with
+/// errno untouched, and is left to strtod.
+bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, double& value)
+{
+    if (end - begin > MaxPlainDigits + 1) {
+        return false;  // more than 19 digits and a one-byte separator: strtod's
+    }
+    std::uint64_t whole = 0;
+    const unsigned char* p = ReadDigits(begin, end, whole);
+    std::ptrdiff_t digits = p - begin;
+    std::ptrdiff_t decimals = 0;
+    if (p < end) {
+        const Separator separator = DecimalSeparator();
+        if (separator.size == 0 || static_cast<std::size_t>(end - p) < separator.size ||
+            std::memcmp(p, separator.bytes, separator.size) != 0) {
+            return false;
+        }
+        const unsigned char* const fraction = p + separator.size;
+        p = ReadDigits(fraction, end, whole);
+        if (p != end) {
+            return false;
+        }
+        decimals = p - fraction;
+        digits += decimals;
+    }
+    if (digits == 0 || digits > MaxPlainDigits || whole > ExactWholeLimit) {
+        return false;
+    }
+    errno = 0;
+    value = static_cast<double>(whole) / PowersOfTen[decimals];
+    return true;
+}
+
+enum class Conversion {
+    Number,      ///< the whole angle text is a number
+    NotANumber,  ///< no number, or characters after it
+    OutOfRange,  ///< strtod reported ERANGE for the whole text
+};
+
+/// Reads the angle text [begin, end), at most 97 bytes, with strtod, in any
+/// form that it takes in the calling thread's locale. errno is cleared right
+/// before the conversion and left as strtod sets it.
+Conversion ReadGeneralNumber(const unsigned char* begin, const unsigned char* end, double& value)
+{
+    char number[TextCapacity];
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::memcpy(number, begin, length);
+    number[length] = '\0';
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtod(number, &stop);
+    // The text is at least one byte long, so ending at its end means that
+    // something was converted.
+    if (stop != number + length) {
+        return Conversion::NotANumber;
+    }
+    return (errno == ERANGE) ? Conversion::OutOfRange : Conversion::Number;
+}
+
+/// floor(x), to the bit. For x from +0 up to 2^52 the floor is the whole
+/// part, which the conversion to a 64-bit integer takes exactly (and which
+/// keeps +0); everything else (-0, negatives, large numbers, infinities,
+/// NaN) goes to floor itself.
+double Floor(double x)
+{
+    constexpr double TwoTo52 = 4503599627370496.0;
+    if (!std::signbit(x) && x < TwoTo52) {
+        return static_cast<double>(static_cast<std::int64_t>(x));
+    }
+    return std::floor(x);
+}
+
+// The bearing angle in decimal degrees that packed degrees N carry: the
+// whole part is degrees, the first two decimals minutes, the rest seconds.
+// Each step is one double operation rounded to nearest, in this order:
 //   g = floor(N); f = N - g; m = floor(f × 100);
 //   s = (f - m × 0.01) × 2.7777777777777777;  d = m × (1/60) + g;  D = s + d.
 // Minutes and seconds above 59 count as written (45.7590 is 46.275 degrees).
@@ -76,20 +211,140 @@ bool IsSpace(unsigned char c)
 // doubles hold exactly, so the division rounds it correctly. Every other
 // text keeps the floor, so its result is the plain steps' to the bit.
 // Negative numbers keep the plain steps; they are refused after decoding.
-double PackedDegrees(double n)
+//
+// The division is needed only where f × 100 lies close below the next
+// minute. If N is the double nearest to W / 100, with W = g × 100 + m + 1,
+// then |N × 100 - W| is at most 50 units in the last place of N, below 0.1
+// for N under 1e13 (a unit there is at most 2^-9), so f × 100 = N × 100 -
+// g × 100, rounded (by less than 2^-46), lies within 0.1 below m + 1, and
+// more than 0.5 above m. Where it lies 0.5 or less above m the check
+// cannot succeed and is not made.
+double DecimalDegrees(double packed)
 {
-    const double g = std::floor(n);
-    const double f = n - g;
-    double m = std::floor(f * PackedMinutesScale);
-    if (n >= 0.0 && n < ExactMinutesLimit) {
+    const double g = Floor(packed);
+    const double f = packed - g;
+    const double minutes = f * PackedMinutesScale;
+    double m = Floor(minutes);
+    if (packed >= 0.0 && packed < ExactMinutesLimit && minutes - m > NearNextMinute) {
         const double next = m + 1.0;
-        if ((g * PackedMinutesScale + next) / PackedMinutesScale == n) {
+        if ((g * PackedMinutesScale + next) / PackedMinutesScale == packed) {
             m = next;
         }
     }
     const double s = (f - m * PackedMinute) * PackedSecondsToDegrees;
     const double d = m * DegreesPerMinute + g;
     return s + d;
+}
+
+// ---- Writing ----------------------------------------------------------------
+
+/// fmod(a, QuarterTurn), exactly. For a from 0 (or -0) up to, not including,
+/// FullTurn the remainder is a - k × QuarterTurn with k from 0 to 3, and it
+/// is taken in at most two subtractions, each exact by Sterbenz's lemma:
+/// HalfTurn (exactly 2 × QuarterTurn) comes off an a from HalfTurn up to
+/// 2 × HalfTurn, then QuarterTurn off what is left from QuarterTurn up to
+/// 2 × QuarterTurn. The exact difference is the exact remainder fmod gives;
+/// -0 stays -0, as in fmod. Anything else (NaN) goes to fmod itself.
+double QuarterRemainder(double a)
+{
+    if (!(a >= 0.0 && a < FullTurn)) {
+        return std::fmod(a, QuarterTurn);
+    }
+    if (a >= HalfTurn) {
+        a -= HalfTurn;
+    }
+    if (a >= QuarterTurn) {
+        a -= QuarterTurn;
+    }
+    return a;
+}
+
+constexpr int SignificandBits = 52;  ///< stored fraction bits of a double
+constexpr int ExponentBias = 1075;   ///< exponent of m × 2^e with a whole 53-bit m
+constexpr int MaxExactShift = 60;    ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
+
+/// A non-negative finite `magnitude` below 1024 rounded to a whole number of
+/// hundredths, from its exact binary value, ties to even, as "%.2f" rounds:
+/// magnitude is m × 2^-shift with a whole m below 2^53 and a shift of 43 or
+/// more, so the hundredths are m × 100 / 2^shift, and the bits shifted out
+/// decide the rounding.
+std::uint64_t RoundToHundredths(double magnitude)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> SignificandBits);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << SignificandBits) - 1);
+    // Subnormals have no implicit bit.
+    const std::uint64_t m = (biased == 0) ? fraction : (fraction | (std::uint64_t{1} << SignificandBits));
+    const int shift = (biased == 0) ? ExponentBias - 1 : ExponentBias - biased;
+    if (shift > MaxExactShift) {
+        return 0;  // m × 100 < 2^60 ≤ half of 2^shift: below half a hundredth
+    }
+    const std::uint64_t scaled = m * 100;  // exact: below 2^60
+    std::uint64_t q = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) {
+        ++q;
+    }
+    return q;
+}
+
+/// Writes at `p` the decimal digits of `whole` (below 1000), no leading
+/// zeros; returns the end.
+char* PutWhole(char* p, unsigned whole)
+{
+    if (whole >= 100) {
+        *p++ = static_cast<char>('0' + whole / 100);
+        whole %= 100;
+        *p++ = static_cast<char>('0' + whole / 10);
+    } else if (whole >= 10) {
+        *p++ = static_cast<char>('0' + whole / 10);
+    }
+    *p++ = static_cast<char>('0' + whole % 10);
+    return p;
+}
+
+/// Writes the text "%c%.2f%c" makes of the letters and `bearing` (from 0 to
+/// 90, or NaN) into `text`, cut to the capacity as snprintf would cut it
+/// (which only a separator of 16 bytes or more could need); returns its
+/// length.
+std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
+{
+    char* p = text;
+    char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
+    *p++ = north_south;
+    if (std::signbit(bearing)) {
+        *p++ = '-';
+    }
+    if (std::isnan(bearing)) {
+        // printf's NaN, its sign in front as for a number.
+        *p++ = 'n';
+        *p++ = 'a';
+        *p++ = 'n';
+        *p++ = east_west;
+        return static_cast<std::size_t>(p - text);
+    }
+    const std::uint64_t hundredths = RoundToHundredths(std::fabs(bearing));
+    p = PutWhole(p, static_cast<unsigned>(hundredths / 100));
+    const auto cents = static_cast<unsigned>(hundredths % 100);
+    const Separator separator = DecimalSeparator();
+    const char tail[] = {static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10), east_west};
+    if (separator.size + sizeof tail <= static_cast<std::size_t>(last - p)) {
+        for (std::size_t i = 0; i < separator.size; ++i) {
+            *p++ = separator.bytes[i];
+        }
+        p[0] = tail[0];
+        p[1] = tail[1];
+        p[2] = tail[2];
+        return static_cast<std::size_t>(p + sizeof tail - text);
+    }
+    const std::size_t separator_size = std::min(separator.size, static_cast<std::size_t>(last - p));
+    std::memcpy(p, separator.bytes, separator_size);
+    p += separator_size;
+    const std::size_t tail_size = std::min(sizeof tail, static_cast<std::size_t>(last - p));
+    std::memcpy(p, tail, tail_size);
+    p += tail_size;
+    return static_cast<std::size_t>(p - text);
 }
 
 }  // namespace
@@ -114,8 +369,7 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     while (last > first && IsSpace(last[-1])) {
         --last;
     }
-    const auto size = static_cast<std::size_t>(last - first);
-    if (size < 3) {
+    if (last - first < 3) {
         return Failure;
     }
     const unsigned char north_south = first[0];
@@ -126,22 +380,21 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
 
     // The number between the letters must be all number: strtod skips white
     // space in front of it (n 45e reads), but nothing may follow (n45 e).
-    char number[TextCapacity];
-    const std::size_t number_length = size - 2;
-    std::memcpy(number, first + 1, number_length);
-    number[number_length] = '\0';
-    char* stop = nullptr;
-    errno = 0;
-    const double packed = std::strtod(number, &stop);
-    if (stop == number || stop != number + number_length) {
-        return Failure;
-    }
-    if (errno == ERANGE) {
-        // The message of the standard library's string-to-double conversion.
-        throw std::out_of_range("stod argument out of range");
+    double packed = 0.0;
+    if (!ReadPlainDecimal(first + 1, last - 1, packed)) {
+        switch (ReadGeneralNumber(first + 1, last - 1, packed)) {
+            case Conversion::Number:
+                break;
+            case Conversion::NotANumber:
+                return Failure;
+            case Conversion::OutOfRange:
+                // The message of the standard library's string-to-double
+                // conversion.
+                throw std::out_of_range("stod argument out of range");
+        }
     }
 
-    const double bearing = PackedDegrees(packed) * RadiansPerDegree;
+    const double bearing = DecimalDegrees(packed) * RadiansPerDegree;
     angle = bearing;
     // From 0 to 90 degrees; NaN fails too. A negative number fails even where
     // the floor of its whole part decodes it to a small positive angle
@@ -160,10 +413,11 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
 void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d direction)
 {
     const double theta = DVec3d::From(1, 0, 0).AngleToXY(direction);
-    // One turn, from 0: fmod is exact and keeps the sign of theta. A remainder
-    // a hair below zero (above -4.5e-16) rounds up to a whole turn when the
+    // One turn, from 0: fmod is exact and keeps the sign of theta, so inside
+    // one turn either way (atan2's range) it is theta itself. A remainder a
+    // hair below zero (above -4.5e-16) rounds up to a whole turn when the
     // turn is added; that direction is east, as 0 is, not due south.
-    double a = std::fmod(theta, FullTurn);
+    double a = (std::fabs(theta) < FullTurn) ? theta : std::fmod(theta, FullTurn);
     if (!(a >= 0.0)) {
         a += FullTurn;
         if (a == FullTurn) {
@@ -174,14 +428,18 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
     // a NaN falls to s and e.
     const char north_south = (a >= 0.0 && a < HalfTurn) ? 'n' : 's';
     const char east_west = (a >= QuarterTurn && a < ThreeQuarterTurn) ? 'w' : 'e';
-    double bearing = std::fmod(a, QuarterTurn) * DegreesPerRadian;
+    double bearing = QuarterRemainder(a) * DegreesPerRadian;
     if ((north_south == 'n') == (east_west == 'e')) {
         bearing = RightAngle - bearing;  // n e and s w count from the east-west line
     }
     char text[WrittenCapacity];
-    // Cannot be cut short: the longest text is 7 characters (n90.00e).
-    static_cast<void>(std::snprintf(text, sizeof text, "%c%.2f%c", north_south, bearing, east_west));
-    out = Utf8String(text);
+    const std::size_t length = PutBearing(text, north_south, bearing, east_west);
+    // The text replaces what `out` held. Up to 15 bytes (every text but one
+    // with a separator of 9 bytes or more) fit the string's own buffer, so
+    // this cannot fail; a longer one is allocated before `out` is changed,
+    // so if that fails `out` keeps its text. This is what moving a new
+    // string in does, without making the string first.
+    out.assign(text, length);
 }
 
 }  // namespace CorvaneM0200::Building::Shared

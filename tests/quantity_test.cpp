@@ -225,8 +225,8 @@ TEST(QuantityConversion, FeetOperationsRoundMidpointsByTheirSteps)
 TEST(QuantityConversion, FeetOperationsAgreeWithTheirStepsBesideMidpoints)
 {
     constexpr int kUlps = 4;
-    const long consecutive = std::max(100L, testing_support::SweepSize(20000));
-    const long spread = testing_support::SweepSize(20000);
+    const auto spread = static_cast<long>(testing_support::SweepSize(20000));
+    const long consecutive = std::max(100L, spread);
     std::mt19937_64 random(1225);
     std::uniform_int_distribution<long> far(-2000000000, 2000000000);
     for (const ToFeetConversion& conversion : kToFeet) {

@@ -1,12 +1,17 @@
-// Helpers shared by the tests: exact comparison of doubles, readable
-// descriptions of them for failure messages, and the size of a sweep.
+// Helpers shared by the tests: exact comparison of doubles and readable
+// descriptions of them for failure messages, locale switching, and the size
+// of the long sweeps.
 #pragma once
 
+#include <locale.h>
+
 #include <bit>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace testing_support {
@@ -29,18 +34,82 @@ inline std::string Show(double value)
     return text;
 }
 
-/// The number of inputs a sweep of `full` inputs takes: `full` divided by the
-/// whole number in BUILDINGSHARED_SWEEP_DIVISOR (set where the tests run
-/// slowly, under valgrind), at least 1; `full` where it is unset or not a
-/// number above 1.
-inline long SweepSize(long full)
-{
-    const char* divisor = std::getenv("BUILDINGSHARED_SWEEP_DIVISOR");
-    const long by = (divisor == nullptr) ? 1 : std::strtol(divisor, nullptr, 10);
-    if (by <= 1) {
-        return full;
+/// How a test switches locale: for the whole process (setlocale) or for the
+/// calling thread only (uselocale).
+enum class LocaleScope { Process, Thread };
+
+/// Switches to the locale `name` for its lifetime, then back. Whether the
+/// locale exists is in Active(); where it does not, nothing is switched.
+class ScopedLocale {
+public:
+    ScopedLocale(const char* name, LocaleScope scope) : scope_(scope)
+    {
+        if (scope_ == LocaleScope::Process) {
+            previous_name_ = std::setlocale(LC_ALL, nullptr);
+            active_ = std::setlocale(LC_ALL, name) != nullptr;
+        } else {
+            locale_ = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+            active_ = locale_ != static_cast<locale_t>(nullptr);
+            if (active_) {
+                previous_ = uselocale(locale_);
+            }
+        }
     }
-    return (full / by > 0) ? full / by : 1;
+    ~ScopedLocale()
+    {
+        if (!active_) {
+            return;
+        }
+        if (scope_ == LocaleScope::Process) {
+            static_cast<void>(std::setlocale(LC_ALL, previous_name_.c_str()));
+        } else {
+            static_cast<void>(uselocale(previous_));
+            freelocale(locale_);
+        }
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    LocaleScope scope_;
+    bool active_ = false;
+    std::string previous_name_;
+    locale_t locale_ = static_cast<locale_t>(nullptr);
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+/// True in continuous integration (CI=true), where a missing locale is a
+/// failure, not a reason to skip.
+inline bool InContinuousIntegration()
+{
+    const char* ci = std::getenv("CI");  // NOLINT(concurrency-mt-unsafe): read before any thread starts
+    return ci != nullptr && std::strcmp(ci, "true") == 0;
+}
+
+#if !defined(BUILDINGSHARED_SWEEP_SANITIZER_FACTOR)
+#define BUILDINGSHARED_SWEEP_SANITIZER_FACTOR 1  ///< set higher for sanitizer builds
+#endif
+
+/// How much smaller the long sweeps are made: the environment's
+/// BUILDINGSHARED_SWEEP_DIVISOR (a whole number, 1 when unset) times the
+/// build's factor (above 1 under the sanitizers).
+inline std::uint64_t SweepDivisor()
+{
+    std::uint64_t divisor = 1;
+    if (const char* text = std::getenv("BUILDINGSHARED_SWEEP_DIVISOR")) {  // NOLINT(concurrency-mt-unsafe)
+        const unsigned long long value = std::strtoull(text, nullptr, 10);
+        divisor = value > 0 ? value : 1;
+    }
+    return divisor * BUILDINGSHARED_SWEEP_SANITIZER_FACTOR;
+}
+
+/// A sweep of `full` items made smaller by SweepDivisor(), at least one.
+inline std::uint64_t SweepSize(std::uint64_t full)
+{
+    const std::uint64_t size = full / SweepDivisor();
+    return size > 0 ? size : 1;
 }
 
 }  // namespace testing_support

@@ -122,10 +122,14 @@ public:
     /// decimal degrees with two decimals: (1, 2, 0) gives "n26.57e", east
     /// "n90.00e", north "n0.00w", west "s90.00w", south "s0.00e". Each
     /// quadrant holds the axis at which it begins, counter-clockwise; an
-    /// angle a hair below zero is east. A NaN angle gives "s" and "e" around
-    /// printf's text for NaN. `out` is replaced whole; the text is short
-    /// enough that writing it allocates nothing, so `out` is written only
-    /// once everything that could fail is done.
+    /// angle a hair below zero is east. The number is the bearing rounded
+    /// to hundredths from its exact binary value, ties to even, exactly as
+    /// "%.2f" writes it, with the calling thread's decimal separator (which
+    /// may be more than one byte). A NaN angle gives "s" and "e" around
+    /// printf's text for NaN ("nan", or "-nan" with the sign bit set).
+    /// `out` is replaced whole; the text is short enough that writing it
+    /// allocates nothing, so `out` is written only once everything that
+    /// could fail is done.
     static void DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d direction);
 
     /// Reads the bearing string `text` into `angle`, the direction angle in
@@ -143,10 +147,17 @@ public:
     ///   - A bearing above 90 degrees, a negative number (n-45e, n-0.01e;
     ///     n-0e reads as 0) or NaN or infinity: 0x8000, `angle` holds the
     ///     decoded bearing angle in radians.
-    ///   - A number beyond the range of a double (n1e999e, n1e-999e):
-    ///     throws std::out_of_range("stod argument out of range"), `angle`
+    ///   - A number that strtod reports as out of range (ERANGE): beyond
+    ///     the range of a double (n1e999e), non-zero but converting to zero
+    ///     (n1e-999e), or an inexact subnormal (n1e-310e): throws
+    ///     std::out_of_range("stod argument out of range"), `angle`
     ///     untouched.
-    /// Nothing is allocated. errno is cleared and left as strtod sets it.
+    /// The number is read as strtod reads it, correctly rounded; plain
+    /// digits with at most one separator are converted without strtod, to
+    /// the same double. errno is cleared only once the number is reached
+    /// (a text refused before it leaves errno alone), then left as strtod
+    /// leaves it. The success and refusal paths allocate nothing; the range
+    /// error's exception allocates its message.
     static int MeetsAndBoundsStringToDouble(double& angle, const char* text);
 };
 

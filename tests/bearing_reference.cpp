@@ -1,0 +1,120 @@
+// The bearing operations on the C library's formatted print and strtod, step
+// by step as documented; see bearing_reference.h.
+#include "bearing_reference.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace bearing_reference {
+namespace {
+
+constexpr double kFullTurn = 6.283185307179586;
+constexpr double kHalfTurn = 3.141592653589793;
+constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kThreeQuarterTurn = 4.71238898038469;
+constexpr std::size_t kTextCapacity = 100;
+
+// Packed degrees to degrees, with the minute taken as written where the
+// double is the one nearest to the next whole minute.
+double Degrees(double n)
+{
+    const double g = std::floor(n);
+    const double f = n - g;
+    double m = std::floor(f * 100.0);
+    if (n >= 0.0 && n < 1e13) {
+        const double next = m + 1.0;
+        if ((g * 100.0 + next) / 100.0 == n) {
+            m = next;
+        }
+    }
+    const double s = (f - m * 0.01) * 2.7777777777777777;
+    const double d = m * 0.016666666666666666 + g;
+    return s + d;
+}
+
+}  // namespace
+
+int Read(double& angle, const char* text)
+{
+    if (text == nullptr) {
+        return 0x8000;
+    }
+    const std::size_t length = ::strnlen(text, kTextCapacity);
+    if (length >= kTextCapacity) {
+        return 0x8000;
+    }
+    const auto* first = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* last = first + length;
+    while (first < last && std::isspace(*first) != 0) {
+        ++first;
+    }
+    while (last > first && std::isspace(last[-1]) != 0) {
+        --last;
+    }
+    const auto size = static_cast<std::size_t>(last - first);
+    if (size < 3) {
+        return 0x8000;
+    }
+    const unsigned char north_south = first[0];
+    const unsigned char east_west = last[-1];
+    if ((north_south != 'n' && north_south != 's') || (east_west != 'e' && east_west != 'w')) {
+        return 0x8000;
+    }
+    char number[kTextCapacity];
+    const std::size_t number_length = size - 2;
+    std::memcpy(number, first + 1, number_length);
+    number[number_length] = '\0';
+    char* stop = nullptr;
+    errno = 0;
+    const double packed = std::strtod(number, &stop);
+    if (stop == number || stop != number + number_length) {
+        return 0x8000;
+    }
+    if (errno == ERANGE) {
+        throw std::out_of_range("stod argument out of range");
+    }
+    const double bearing = Degrees(packed) * 0.017453292519943295;
+    angle = bearing;
+    if (bearing > kQuarterTurn || !(bearing >= 0.0) || packed < 0.0) {
+        return 0x8000;
+    }
+    if (north_south == 'n') {
+        angle = (east_west == 'e') ? kQuarterTurn - bearing : bearing + kQuarterTurn;
+    } else {
+        angle = (east_west == 'w') ? kThreeQuarterTurn - bearing : bearing + kThreeQuarterTurn;
+    }
+    return 0;
+}
+
+Bearing Reduce(double theta)
+{
+    double a = std::fmod(theta, kFullTurn);
+    if (!(a >= 0.0)) {
+        a += kFullTurn;
+        if (a == kFullTurn) {
+            a = 0.0;
+        }
+    }
+    const char north_south = (a >= 0.0 && a < kHalfTurn) ? 'n' : 's';
+    const char east_west = (a >= kQuarterTurn && a < kThreeQuarterTurn) ? 'w' : 'e';
+    double bearing = std::fmod(a, kQuarterTurn) * 57.29577951308232;
+    if ((north_south == 'n') == (east_west == 'e')) {
+        bearing = 90.0 - bearing;
+    }
+    return {north_south, east_west, bearing};
+}
+
+std::string Write(double theta)
+{
+    const Bearing b = Reduce(theta);
+    char text[24];
+    static_cast<void>(std::snprintf(text, sizeof text, "%c%.2f%c", b.north_south, b.degrees, b.east_west));
+    return text;
+}
+
+}  // namespace bearing_reference

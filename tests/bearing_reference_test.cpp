@@ -1,0 +1,490 @@
+// The bearing operations against the reference built on snprintf and strtod
+// (bearing_reference.h), bit for bit, in the C locale, a comma locale and a
+// locale with a two-byte separator, each switched for the process and for
+// the thread. The reader is compared on status, angle, exception and errno;
+// the writer on the whole text.
+//
+// This program defines AngleToXY itself, so that the writer can be given
+// any direction angle: the dynamic linker binds the library's call to it,
+// and it hands back the angle that a test puts in the z component.
+#include <BuildingShared/UnitConverter.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "bearing_reference.h"
+#include "support.h"
+
+double CorvaneM0200::DVec3d::AngleToXY(const DVec3d& other) const
+{
+    return other.z;
+}
+
+namespace {
+
+using CorvaneM0200::DVec3d;
+using CorvaneM0200::Utf8String;
+using CorvaneM0200::Building::Shared::UnitConverter;
+using testing_support::LocaleScope;
+using testing_support::SameDouble;
+using testing_support::Show;
+using testing_support::SweepSize;
+
+constexpr double kUntouched = 777.25;  // what `angle` holds before each call
+constexpr int kErrnoBefore = EDOM;     // what errno holds before each call
+constexpr int kMaxReported = 10;       // mismatches reported in full per test
+constexpr double kQuarter = 1.5707963267948966;
+constexpr double kFullTurn = 6.283185307179586;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+struct LocaleCase {
+    const char* name;
+    LocaleScope scope;
+    const char* separator;  // its decimal separator, as printf writes it
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os)
+{
+    *os << c.name << (c.scope == LocaleScope::Process ? " by setlocale" : " by uselocale");
+}
+
+std::string CaseName(const testing::TestParamInfo<LocaleCase>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            c = '_';
+        }
+    }
+    return name + (info.param.scope == LocaleScope::Process ? "_setlocale" : "_uselocale");
+}
+
+/// What one call of a reader did.
+struct ReadOutcome {
+    int status = 0;
+    double angle = kUntouched;
+    bool threw = false;
+    std::string message;
+    int error = 0;  // errno afterwards
+
+    bool operator==(const ReadOutcome& other) const
+    {
+        return status == other.status && SameDouble(angle, other.angle) && threw == other.threw &&
+               message == other.message && error == other.error;
+    }
+};
+
+template <typename Reader>
+ReadOutcome RunRead(Reader read, const char* text)
+{
+    ReadOutcome outcome;
+    errno = kErrnoBefore;
+    try {
+        outcome.status = read(outcome.angle, text);
+    } catch (const std::out_of_range& error) {
+        outcome.threw = true;
+        outcome.message = error.what();
+    }
+    outcome.error = errno;
+    return outcome;
+}
+
+std::string Describe(const ReadOutcome& o)
+{
+    return o.threw ? "throws \"" + o.message + "\", errno " + std::to_string(o.error)
+                   : "status " + std::to_string(o.status) + ", angle " + Show(o.angle) + ", errno " +
+                         std::to_string(o.error);
+}
+
+std::string Printable(const char* text)
+{
+    std::string shown;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            static_cast<void>(std::snprintf(escaped, sizeof escaped, "\\x%02x", c));
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+class BearingAgainstReference : public testing::TestWithParam<LocaleCase> {
+protected:
+    void SetUp() override
+    {
+        locale_ = std::make_unique<testing_support::ScopedLocale>(GetParam().name, GetParam().scope);
+        if (!locale_->Active()) {
+            const std::string missing = std::string("locale ") + GetParam().name + " is not installed (localedef -i " +
+                                        std::string(GetParam().name).substr(0, 5) + " -f UTF-8 " + GetParam().name +
+                                        ")";
+            if (testing_support::InContinuousIntegration()) {
+                FAIL() << missing;
+            }
+            GTEST_SKIP() << missing;
+        }
+        separator_ = GetParam().separator;
+    }
+    void TearDown() override { locale_.reset(); }
+
+    /// Reads `text` with the library and the reference; a mismatch is a
+    /// failure, reported in full for the first few.
+    void CompareRead(const char* text)
+    {
+        ++compared_;
+        const ReadOutcome got = RunRead(UnitConverter::MeetsAndBoundsStringToDouble, text);
+        const ReadOutcome expected = RunRead(bearing_reference::Read, text);
+        if (!(got == expected) && ++mismatches_ <= kMaxReported) {
+            ADD_FAILURE() << '"' << Printable(text) << "\": " << Describe(got) << ", the reference "
+                          << Describe(expected);
+        }
+    }
+
+    /// Writes the direction angle `theta` with the library and the reference.
+    void CompareWrite(double theta)
+    {
+        ++compared_;
+        Utf8String out("previous content, long enough to live on the heap");
+        UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(0, 0, theta));
+        const std::string expected = bearing_reference::Write(theta);
+        if (out != expected && ++mismatches_ <= kMaxReported) {
+            ADD_FAILURE() << "angle " << Show(theta) << ": \"" << Printable(out.c_str()) << "\", the reference \""
+                          << Printable(expected.c_str()) << '"';
+        }
+    }
+
+    void ExpectNoMismatch() const
+    {
+        EXPECT_EQ(mismatches_, 0U) << "of " << compared_ << " compared";
+        EXPECT_GT(compared_, 0U);
+    }
+
+    std::string separator_;
+    std::uint64_t compared_ = 0;
+    std::uint64_t mismatches_ = 0;
+
+private:
+    std::unique_ptr<testing_support::ScopedLocale> locale_;
+};
+
+constexpr const char* kQuadrants[] = {"ne", "nw", "sw", "se"};
+
+// Every whole-second text d.mmss and whole-minute text d.mm from 0 to 89
+// degrees, in each quadrant, with the locale's separator.
+TEST_P(BearingAgainstReference, ReadsEveryWholeSecondAndMinute)
+{
+    const std::uint64_t stride = testing_support::SweepDivisor();
+    std::uint64_t index = 0;
+    for (const char* letters : kQuadrants) {
+        for (int degrees = 0; degrees < 90; ++degrees) {
+            for (int minutes = 0; minutes < 60; ++minutes) {
+                for (int seconds = -1; seconds < 60; ++seconds) {
+                    if (index++ % stride != 0) {
+                        continue;
+                    }
+                    char text[32];
+                    if (seconds < 0) {
+                        static_cast<void>(std::snprintf(text, sizeof text, "%c%d%s%02d%c", letters[0], degrees,
+                                                        separator_.c_str(), minutes, letters[1]));
+                    } else {
+                        static_cast<void>(std::snprintf(text, sizeof text, "%c%d%s%02d%02d%c", letters[0], degrees,
+                                                        separator_.c_str(), minutes, seconds, letters[1]));
+                    }
+                    CompareRead(text);
+                }
+            }
+        }
+    }
+    ExpectNoMismatch();
+}
+
+/// Random texts of the forms the reader takes and of forms close to them:
+/// a letter pair with digits and one separator most of the time, and now
+/// and then white space, signs, exponents, hexadecimal, infinities, NaN,
+/// other locales' separators, two separators, long digit runs, wrong
+/// letters and texts near the 99-byte limit.
+class TextGenerator {
+public:
+    TextGenerator(std::uint64_t seed, std::string separator) : random_(seed), separator_(std::move(separator)) {}
+
+    const char* Next()
+    {
+        text_.clear();
+        if (Chance(20)) {
+            Pick({" ", "\t", "  ", "\n", "\xa0", "\v\f\r"});
+        }
+        if (Chance(50)) {
+            text_ += Chance(2) ? 'n' : 's';
+        } else {
+            Pick({"N", "e", "x", "", "nn"});
+        }
+        if (Chance(30)) {
+            Pick({" ", "\t", "\n "});
+        }
+        if (Chance(20)) {
+            Pick({"+", "-", "--", "+-"});
+        }
+        if (Chance(40)) {
+            Pick({"inf", "nan", "infinity", "0x2d", "0x1.8p1", "0X2D", "nan(1)", "0x", "in", "0x1p-1075"});
+        } else {
+            Number();
+        }
+        if (Chance(15)) {
+            Pick({"e5", "e-3", "E+2", "e999", "e-310", "e-999", "e", "e+", "e308", "e-324", "e-320"});
+        }
+        if (Chance(30)) {
+            Pick({" ", "\t", "x", ".", ",", "\xd9\xab", "\xd9"});
+        }
+        if (Chance(50)) {
+            text_ += Chance(2) ? 'e' : 'w';
+        } else {
+            Pick({"E", "n", "", "ee", "ew"});
+        }
+        if (Chance(20)) {
+            Pick({" ", "\r\n", "\t\t", "\xa0"});
+        }
+        if (Chance(100)) {
+            text_.append(90 + random_() % 15 - std::min<std::size_t>(text_.size(), 90), ' ');
+        }
+        return text_.c_str();
+    }
+
+private:
+    bool Chance(unsigned one_in) { return random_() % one_in == 0; }
+
+    void Pick(std::initializer_list<const char*> choices) { text_ += *(choices.begin() + random_() % choices.size()); }
+
+    void Digits(unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i) {
+            text_ += static_cast<char>('0' + random_() % 10);
+        }
+    }
+
+    void Number()
+    {
+        // Mostly two digits or fewer before the separator, at times many
+        // (up to and past 2^53 and 22 decimals).
+        const unsigned whole =
+            Chance(20) ? static_cast<unsigned>(random_() % 40) : static_cast<unsigned>(random_() % 3);
+        Digits(whole);
+        if (Chance(8)) {
+            return;
+        }
+        if (Chance(15)) {
+            Pick({".", ",", "\xd9\xab", "\xd9", "\xab", "..", ",,"});
+        } else {
+            text_ += separator_;
+        }
+        const unsigned decimals =
+            Chance(20) ? static_cast<unsigned>(random_() % 40) : static_cast<unsigned>(random_() % 9);
+        Digits(decimals);
+        if (Chance(30)) {
+            text_ += separator_;
+            Digits(static_cast<unsigned>(random_() % 3));
+        }
+    }
+
+    std::mt19937_64 random_;
+    std::string separator_;
+    std::string text_;
+};
+
+TEST_P(BearingAgainstReference, ReadsRandomTextsOfNearlyEveryForm)
+{
+    TextGenerator generator(11, separator_);
+    const std::uint64_t count = SweepSize(10'000'000);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        CompareRead(generator.Next());
+    }
+    ExpectNoMismatch();
+}
+
+// Texts of every length up to and past the 99-byte limit, in the fast
+// form, with another separator, and with trailing white space.
+TEST_P(BearingAgainstReference, ReadsTextsAroundTheLengthLimit)
+{
+    for (std::size_t length = 3; length <= 104; ++length) {
+        for (const std::string& separator : {separator_, std::string("."), std::string(" ")}) {
+            std::string text = "n4";
+            while (text.size() + separator.size() + 1 < length && text.size() < 4) {
+                text += '5';
+            }
+            if (text.size() + separator.size() + 1 <= length) {
+                text += separator;
+            }
+            while (text.size() + 1 < length) {
+                text += (text.size() % 3 == 0) ? '1' : '0';
+            }
+            text += 'e';
+            CompareRead(text.c_str());
+            const std::string padded = text.substr(0, length > 6 ? length - 3 : length) + "e  ";
+            CompareRead(padded.c_str());
+        }
+    }
+    ExpectNoMismatch();
+}
+
+// Digit strings whose whole number lies around 2^53, with the separator
+// anywhere and up to 26 decimals: where one division stops being exact.
+TEST_P(BearingAgainstReference, ReadsDigitsAroundTheLimitsOfExactness)
+{
+    std::mt19937_64 random(19);
+    constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
+    std::uniform_int_distribution<std::uint64_t> around(kTwoTo53 - (kTwoTo53 >> 3), 2 * kTwoTo53 + (kTwoTo53 >> 3));
+    const std::uint64_t count = SweepSize(400000);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::string digits = std::to_string(i % 4 == 0 ? kTwoTo53 - 8 + i % 17 : around(random));
+        digits.append(static_cast<std::size_t>(random() % 10), '0');
+        const std::size_t point = static_cast<std::size_t>(random() % (digits.size() + 1));
+        const std::string text = "n" + digits.substr(0, point) + separator_ + digits.substr(point) + "e";
+        CompareRead(text.c_str());
+        // A short whole number far behind the separator: 20 to 26 decimals.
+        const std::string zeros(static_cast<std::size_t>(random() % 20), '0');
+        const std::string tiny = "s0" + separator_ + zeros + std::to_string(random() % 10'000'000) + "w";
+        CompareRead(tiny.c_str());
+    }
+    ExpectNoMismatch();
+}
+
+// A direction angle for a bearing of `degrees` in the quadrant `letters`.
+double AngleOf(const char* letters, double degrees)
+{
+    const double radians = degrees / kDegreesPerRadian;
+    if (letters[0] == 'n') {
+        return letters[1] == 'e' ? kQuarter - radians : kQuarter + radians;
+    }
+    return letters[1] == 'w' ? 3 * kQuarter - radians : 3 * kQuarter + radians;
+}
+
+// Around every hundredth's midpoint from 0 to 90 degrees, in each quadrant:
+// a run of direction angles a few units in the last place either side of
+// the one nearest to the midpoint. The midpoints that doubles hold exactly
+// (x.125, x.375, x.625, x.875) are ties, and some angles give exactly them.
+TEST_P(BearingAgainstReference, WritesAroundEveryHundredthsMidpoint)
+{
+    constexpr int kSteps = 24;
+    const std::uint64_t stride = testing_support::SweepDivisor();
+    int ties = 0;
+    for (const char* letters : kQuadrants) {
+        for (int k = 0; k < 9000; ++k) {
+            const bool exact_tie = (2 * k + 1) % 25 == 0;  // x.125, x.375, x.625 or x.875
+            if (k % stride != 0 && !exact_tie) {
+                continue;
+            }
+            const double midpoint = (2.0 * k + 1.0) / 200.0;
+            double theta = AngleOf(letters, midpoint);
+            for (int i = 0; i < kSteps; ++i) {
+                theta = std::nextafter(theta, 0.0);
+            }
+            for (int i = 0; i <= 2 * kSteps; ++i) {
+                CompareWrite(theta);
+                const double eighths = bearing_reference::Reduce(theta).degrees * 8.0;
+                ties += (eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0) ? 1 : 0;
+                theta = std::nextafter(theta, 10.0);
+            }
+        }
+    }
+    ExpectNoMismatch();
+    // Exact ties were met, so rounding them to even is compared too.
+    EXPECT_GT(ties, 100);
+}
+
+// Runs of consecutive doubles across each quadrant edge, across zero, and
+// across one or more whole turns either way (where the reduction is fmod's).
+TEST_P(BearingAgainstReference, WritesAcrossEachQuadrantEdge)
+{
+    const std::uint64_t run = SweepSize(20000);
+    for (const double edge : {0.0, kQuarter, 2 * kQuarter, 3 * kQuarter, kFullTurn, -kQuarter, -2 * kQuarter,
+                              -3 * kQuarter, -kFullTurn, 2 * kFullTurn, -2 * kFullTurn, 5 * kFullTurn}) {
+        double up = edge;
+        double down = edge;
+        for (std::uint64_t i = 0; i < run; ++i) {
+            CompareWrite(up);
+            CompareWrite(down);
+            up = std::nextafter(up, std::numeric_limits<double>::infinity());
+            down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+        }
+    }
+    ExpectNoMismatch();
+}
+
+TEST_P(BearingAgainstReference, WritesSpecialAngles)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    for (const double theta : {0.0, -0.0, kInf, -kInf, kNaN, -kNaN, std::numeric_limits<double>::denorm_min(),
+                               -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e300, -1e300,
+                               -4.440892098500626e-16, -4.440892098500627e-16, 1e-300}) {
+        CompareWrite(theta);
+    }
+    ExpectNoMismatch();
+}
+
+// Random directions as atan2 gives them, and random angles of any size and
+// random bit patterns (NaNs with any payload and sign included).
+TEST_P(BearingAgainstReference, WritesRandomDirections)
+{
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> component(-1.0, 1.0);
+    std::uniform_real_distribution<double> wide(-40.0, 40.0);
+    const std::uint64_t count = SweepSize(10'000'000);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const unsigned kind = static_cast<unsigned>(i % 10);
+        double theta = 0;
+        if (kind < 7) {
+            theta = std::atan2(component(random), component(random));
+        } else if (kind < 9) {
+            theta = wide(random);
+        } else {
+            theta = std::bit_cast<double>(random());
+        }
+        CompareWrite(theta);
+    }
+    ExpectNoMismatch();
+}
+
+// The writer's own texts, with the locale's separator, read back.
+TEST_P(BearingAgainstReference, ReadsBackWhatItWrites)
+{
+    const std::uint64_t count = SweepSize(200000);
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> angle(-4.0, 4.0);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        Utf8String out;
+        UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(0, 0, angle(random)));
+        CompareRead(out.c_str());
+    }
+    ExpectNoMismatch();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, BearingAgainstReference,
+                         testing::Values(LocaleCase{"C", LocaleScope::Process, "."},
+                                         LocaleCase{"C", LocaleScope::Thread, "."},
+                                         LocaleCase{"de_DE.UTF-8", LocaleScope::Process, ","},
+                                         LocaleCase{"de_DE.UTF-8", LocaleScope::Thread, ","},
+                                         LocaleCase{"ps_AF.UTF-8", LocaleScope::Process, "\xd9\xab"},
+                                         LocaleCase{"ps_AF.UTF-8", LocaleScope::Thread, "\xd9\xab"}),
+                         CaseName);
+
+}  // namespace
