@@ -37,6 +37,19 @@ double Degrees(double n)
     return s + d;
 }
 
+// White space as glibc's isspace reports it. The Windows C runtime's also
+// takes 0xA0 (the no-break space) in its code page 1252 locales; the library
+// gives glibc's results there, so the reference names glibc's six characters
+// on Windows.
+bool IsSpace(unsigned char c)
+{
+#if defined(_WIN32)
+    return c == ' ' || (c >= '\t' && c <= '\r');
+#else
+    return std::isspace(c) != 0;
+#endif
+}
+
 }  // namespace
 
 int Read(double& angle, const char* text)
@@ -50,10 +63,10 @@ int Read(double& angle, const char* text)
     }
     const auto* first = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* last = first + length;
-    while (first < last && std::isspace(*first) != 0) {
+    while (first < last && IsSpace(*first)) {
         ++first;
     }
-    while (last > first && std::isspace(last[-1]) != 0) {
+    while (last > first && IsSpace(last[-1])) {
         --last;
     }
     const auto size = static_cast<std::size_t>(last - first);

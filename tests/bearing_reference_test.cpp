@@ -4,9 +4,13 @@
 // the thread. The reader is compared on status, angle, exception and errno;
 // the writer on the whole text.
 //
-// This program defines AngleToXY itself, so that the writer can be given
-// any direction angle: the dynamic linker binds the library's call to it,
-// and it hands back the angle that a test puts in the z component.
+// The program runs against the AngleToXY of angle_from_z.cpp, so that the
+// writer can be given any direction angle: it hands back the angle that a
+// test puts in the z component (see tests/CMakeLists.txt for how each system
+// binds the library's call to it).
+//
+// On Windows the C runtime has no per-thread locales and no locale with a
+// two-byte separator: those cases are skipped there, each with its reason.
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,12 +34,8 @@
 #include <utility>
 
 #include "bearing_reference.h"
+#include "locales.h"
 #include "support.h"
-
-double CorvaneM0200::DVec3d::AngleToXY(const DVec3d& other) const
-{
-    return other.z;
-}
 
 namespace {
 
@@ -52,6 +53,11 @@ constexpr int kMaxReported = 10;       // mismatches reported in full per test
 constexpr double kQuarter = 1.5707963267948966;
 constexpr double kFullTurn = 6.283185307179586;
 constexpr double kDegreesPerRadian = 57.29577951308232;
+#if defined(_WIN32)
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
 
 struct LocaleCase {
     const char* name;
@@ -132,11 +138,29 @@ class BearingAgainstReference : public testing::TestWithParam<LocaleCase> {
 protected:
     void SetUp() override
     {
+        // What this runtime cannot have at all is skipped, in CI too; a
+        // locale that could be installed and is not fails there.
+        if (GetParam().scope == LocaleScope::Thread && testing_support::kNoThreadLocales != nullptr) {
+            // The request is refused and leaves the process's locale as it
+            // was (BearingLocale.FollowsEachThreadsLocale checks the
+            // operations there); nothing is left to compare.
+            const char* const before = std::setlocale(LC_ALL, nullptr);
+            const std::string process_locale = before != nullptr ? before : "";
+            EXPECT_FALSE(testing_support::ThreadLocale(GetParam().name).ok());
+            const char* const after = std::setlocale(LC_ALL, nullptr);
+            EXPECT_EQ(after != nullptr ? after : "", process_locale);
+            GTEST_SKIP() << testing_support::kNoThreadLocales;
+        }
+        if (std::strcmp(GetParam().name, testing_support::kTwoByteSeparatorLocale) == 0 &&
+            testing_support::kNoTwoByteSeparator != nullptr) {
+            GTEST_SKIP() << testing_support::kNoTwoByteSeparator;
+        }
         locale_ = std::make_unique<testing_support::ScopedLocale>(GetParam().name, GetParam().scope);
-        if (!locale_->Active()) {
-            const std::string missing = std::string("locale ") + GetParam().name + " is not installed (localedef -i " +
-                                        std::string(GetParam().name).substr(0, 5) + " -f UTF-8 " + GetParam().name +
-                                        ")";
+        if (!locale_->ok()) {
+            const std::string missing = std::string("locale ") + GetParam().name + " is not known to the C runtime" +
+                                        (kWindows ? ""
+                                                  : " (localedef -i " + std::string(GetParam().name).substr(0, 5) +
+                                                        " -f UTF-8 " + GetParam().name + ")");
             if (testing_support::InContinuousIntegration()) {
                 FAIL() << missing;
             }
@@ -165,7 +189,13 @@ protected:
         ++compared_;
         Utf8String out("previous content, long enough to live on the heap");
         UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(0, 0, theta));
-        const std::string expected = bearing_reference::Write(theta);
+        std::string expected = bearing_reference::Write(theta);
+        if (kWindows && std::isnan(bearing_reference::Reduce(theta).degrees)) {
+            // MinGW-w64's printf writes every NaN "nan", without the sign
+            // that glibc's writes; the library writes glibc's text on every
+            // system, so here the reference's text is glibc's, stated.
+            expected = std::signbit(bearing_reference::Reduce(theta).degrees) ? "s-nane" : "snane";
+        }
         if (out != expected && ++mismatches_ <= kMaxReported) {
             ADD_FAILURE() << "angle " << Show(theta) << ": \"" << Printable(out.c_str()) << "\", the reference \""
                           << Printable(expected.c_str()) << '"';
@@ -478,13 +508,13 @@ TEST_P(BearingAgainstReference, ReadsBackWhatItWrites)
     ExpectNoMismatch();
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, BearingAgainstReference,
-                         testing::Values(LocaleCase{"C", LocaleScope::Process, "."},
-                                         LocaleCase{"C", LocaleScope::Thread, "."},
-                                         LocaleCase{"de_DE.UTF-8", LocaleScope::Process, ","},
-                                         LocaleCase{"de_DE.UTF-8", LocaleScope::Thread, ","},
-                                         LocaleCase{"ps_AF.UTF-8", LocaleScope::Process, "\xd9\xab"},
-                                         LocaleCase{"ps_AF.UTF-8", LocaleScope::Thread, "\xd9\xab"}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Locales, BearingAgainstReference,
+    testing::Values(LocaleCase{"C", LocaleScope::Process, "."}, LocaleCase{"C", LocaleScope::Thread, "."},
+                    LocaleCase{testing_support::kCommaLocale, LocaleScope::Process, ","},
+                    LocaleCase{testing_support::kCommaLocale, LocaleScope::Thread, ","},
+                    LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Process, "\xd9\xab"},
+                    LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Thread, "\xd9\xab"}),
+    CaseName);
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -180,6 +182,51 @@ TEST(BearingRead, NaNKeepsTheSignOfItsText)
         EXPECT_EQ(std::signbit(got.angle), std::string(text).find('-') != std::string::npos)
             << text << " left " << Show(got.angle);
     }
+}
+
+// The NaN forms as glibc's strtod reads them, on every system: inside the
+// parentheses only digits, letters and '_' (else the number ends after
+// "nan" and the text is refused), a payload read in base 0 (decimal, 0x
+// hexadecimal, leading-0 octal) only where those are all its digits, kept
+// below the quiet bit, and a payload that overflows 64 bits is a range error.
+TEST(BearingRead, NaNFormsReadAsGlibcReadsThem)
+{
+    const struct {
+        const char* text;
+        int status;
+        std::uint64_t angle_bits;  // 0 for untouched
+    } cases[] = {
+        {"nnan()e", kFailure, 0x7ff8000000000000},
+        {"nnan(1)e", kFailure, 0x7ff8000000000001},
+        {"nNaN(12)e", kFailure, 0x7ff800000000000c},
+        {"nnan(0x8)e", kFailure, 0x7ff8000000000008},
+        {"nnan(010)e", kFailure, 0x7ff8000000000008},
+        {"nnan(08)e", kFailure, 0x7ff8000000000000},
+        {"nnan(0x)e", kFailure, 0x7ff8000000000000},
+        {"nnan(1a)e", kFailure, 0x7ff8000000000000},
+        {"nnan(abc_)e", kFailure, 0x7ff8000000000000},
+        {"nnan(0x7ffffffffffff)e", kFailure, 0x7fffffffffffffff},
+        {"nnan(0x8000000000000)e", kFailure, 0x7ff8000000000000},
+        {"n-nan(1)e", kFailure, 0xfff8000000000001},
+        {"n \t+nan(0x2)e", kFailure, 0x7ff8000000000002},
+        {"nnan(-1)e", kFailure, 0},
+        {"nnan( 0)e", kFailure, 0},
+        {"nnan(1e", kFailure, 0},
+        {"nnan(1))e", kFailure, 0},
+        {"nnan(a.b)e", kFailure, 0},
+    };
+    for (const auto& c : cases) {
+        const Read got = ReadBearing(c.text);
+        EXPECT_EQ(got.status, c.status) << c.text;
+        const double expected = c.angle_bits == 0 ? kUntouched : std::bit_cast<double>(c.angle_bits);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.angle), std::bit_cast<std::uint64_t>(expected))
+            << c.text << " left " << Show(got.angle);
+    }
+    // strtoull's range error for the payload is left in errno, so the
+    // reader raises the out-of-range error.
+    double angle = kUntouched;
+    EXPECT_THROW(UnitConverter::MeetsAndBoundsStringToDouble(angle, "nnan(99999999999999999999)e"), std::out_of_range);
+    EXPECT_TRUE(SameDouble(angle, kUntouched));
 }
 
 TEST(BearingRead, NumbersOutOfRangeRaiseTheStodError)
@@ -490,9 +537,32 @@ TEST(BearingLocale, WhiteSpaceIsTheSameInACommaLocale)
 }
 
 // A thread that switched to its own locale gets its separator, while another
-// thread keeps the point, at the same time.
+// thread keeps the point, at the same time. Where the C runtime has no
+// per-thread locales (msvcrt.dll), the request is refused and every thread
+// follows the process's locale.
 TEST(BearingLocale, FollowsEachThreadsLocale)
 {
+    if (testing_support::kNoThreadLocales != nullptr) {
+        const testing_support::ProcessLocale german(kCommaLocale);
+        ASSERT_TRUE(german.ok()) << testing_support::kCommaLocaleMissing;
+        std::string written;
+        Read comma{};
+        Read point{};
+        bool refused = false;
+        std::thread other([&] {
+            refused = !testing_support::ThreadLocale("C").ok();
+            written = Write(1, 1);
+            comma = ReadBearing("n45,3015e");
+            point = ReadBearing("n45.3015e");
+        });
+        other.join();
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(written, "n45,00e");
+        EXPECT_EQ(comma.status, kOk);
+        EXPECT_TRUE(SameDouble(comma.angle, 0.7765987950853104));
+        EXPECT_EQ(point.status, kFailure);
+        return;
+    }
     const std::string why_not = testing_support::WhyNoThreadLocale(kCommaLocale);
     if (!why_not.empty()) {
         GTEST_SKIP() << why_not;

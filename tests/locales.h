@@ -1,6 +1,7 @@
-// Locale switching for the tests, on glibc and on the Windows C runtime:
-// the comma locale's name on each, the process locale (setlocale) set for a
-// scope, and one thread's own locale (uselocale on glibc;
+// Locale switching for the tests, on glibc and on the Windows C runtime, in
+// one place: the comma locale's and the two-byte-separator locale's names on
+// each, and a locale set for a scope, either for the process (setlocale) or
+// for the calling thread only (uselocale on glibc;
 // _configthreadlocale(_ENABLE_PER_THREAD_LOCALE) then setlocale on Windows).
 #pragma once
 
@@ -24,79 +25,120 @@ constexpr const char* kCommaLocale = "de_DE.UTF-8";
 constexpr const char* kCommaLocaleMissing = "de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
 #endif
 
-/// The process's locale set to `name` for the scope; ok() is false if the
-/// runtime does not know it, and the locale is then unchanged.
-class ProcessLocale {
-public:
-    explicit ProcessLocale(const char* name) : before_(std::setlocale(LC_ALL, nullptr))
-    {
-        ok_ = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ProcessLocale() { static_cast<void>(std::setlocale(LC_ALL, before_.c_str())); }
-    ProcessLocale(const ProcessLocale&) = delete;
-    ProcessLocale& operator=(const ProcessLocale&) = delete;
-    bool ok() const { return ok_; }
+/// A locale whose decimal separator is two bytes, U+066B in UTF-8, on glibc
+/// only. The Windows C runtime's locales are code-page locales with a
+/// one-byte separator: Wine's Pashto_Afghanistan has the comma.
+constexpr const char* kTwoByteSeparatorLocale = "ps_AF.UTF-8";
+#if defined(_WIN32)
+constexpr const char* kNoTwoByteSeparator =
+    "the Windows C runtime has no locale with a two-byte decimal separator (its Pashto_Afghanistan has the comma)";
+#else
+constexpr const char* kNoTwoByteSeparator = nullptr;
+#endif
 
-private:
-    std::string before_;
-    bool ok_ = false;
-};
+/// How a test switches locale: for the whole process (setlocale) or for the
+/// calling thread only.
+enum class LocaleScope { Process, Thread };
 
-/// The calling thread's own locale set to `name` for the scope, the other
-/// threads' left as they are; ok() is false where that cannot be had.
-class ThreadLocale {
+/// Switches to the locale `name` for its lifetime, then back. ok() is false
+/// where the runtime does not know the locale or, for one thread, cannot give
+/// a thread a locale of its own; nothing is switched then.
+class ScopedLocale {
 public:
-    explicit ThreadLocale(const char* name)
+    ScopedLocale(const char* name, LocaleScope scope) : scope_(scope)
     {
 #if defined(_WIN32)
         // MinGW-w64's C runtime, msvcrt.dll, has no per-thread locales: its
         // _configthreadlocale refuses _ENABLE_PER_THREAD_LOCALE with -1, and
         // a setlocale would change every thread's locale.
-        previous_mode_ = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
-        if (previous_mode_ != -1) {
-            const char* before = std::setlocale(LC_ALL, nullptr);
-            before_ = before != nullptr ? before : "C";
-            ok_ = std::setlocale(LC_ALL, name) != nullptr;
+        if (scope_ == LocaleScope::Thread) {
+            previous_mode_ = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+            if (previous_mode_ == -1) {
+                return;
+            }
         }
+        SetForProcess(name);
 #else
-        locale_ = newlocale(LC_ALL_MASK, name, nullptr);
-        if (locale_ != nullptr) {
-            previous_ = uselocale(locale_);
-            ok_ = true;
+        if (scope_ == LocaleScope::Process) {
+            SetForProcess(name);
+        } else {
+            locale_ = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+            ok_ = locale_ != static_cast<locale_t>(nullptr);
+            if (ok_) {
+                previous_ = uselocale(locale_);
+            }
         }
 #endif
     }
-    ~ThreadLocale()
+    ~ScopedLocale()
     {
 #if defined(_WIN32)
-        if (previous_mode_ != -1) {
+        if (ok_) {
             static_cast<void>(std::setlocale(LC_ALL, before_.c_str()));
+        }
+        if (scope_ == LocaleScope::Thread && previous_mode_ != -1) {
             static_cast<void>(_configthreadlocale(previous_mode_));
         }
 #else
-        if (locale_ != nullptr) {
-            uselocale(previous_);
+        if (!ok_) {
+            return;
+        }
+        if (scope_ == LocaleScope::Process) {
+            static_cast<void>(std::setlocale(LC_ALL, before_.c_str()));
+        } else {
+            static_cast<void>(uselocale(previous_));
             freelocale(locale_);
         }
 #endif
     }
-    ThreadLocale(const ThreadLocale&) = delete;
-    ThreadLocale& operator=(const ThreadLocale&) = delete;
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
     bool ok() const
     {
         return ok_;
     }
 
 private:
+    void SetForProcess(const char* name)
+    {
+        const char* before = std::setlocale(LC_ALL, nullptr);
+        before_ = before != nullptr ? before : "C";
+        ok_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+
+    LocaleScope scope_;
     bool ok_ = false;
+    std::string before_;
 #if defined(_WIN32)
     int previous_mode_ = -1;
-    std::string before_;
 #else
-    locale_t locale_ = nullptr;
-    locale_t previous_ = nullptr;
+    locale_t locale_ = static_cast<locale_t>(nullptr);
+    locale_t previous_ = static_cast<locale_t>(nullptr);
 #endif
 };
+
+/// The process's locale set to `name` for the scope.
+class ProcessLocale : public ScopedLocale {
+public:
+    explicit ProcessLocale(const char* name) : ScopedLocale(name, LocaleScope::Process) {}
+};
+
+/// The calling thread's own locale set to `name` for the scope, the other
+/// threads' left as they are.
+class ThreadLocale : public ScopedLocale {
+public:
+    explicit ThreadLocale(const char* name) : ScopedLocale(name, LocaleScope::Thread) {}
+};
+
+/// Why a thread of this runtime can never have a locale of its own, or
+/// nullptr where it can.
+#if defined(_WIN32)
+constexpr const char* kNoThreadLocales =
+    "msvcrt.dll has no per-thread locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) gives -1)";
+#else
+constexpr const char* kNoThreadLocales = nullptr;
+#endif
 
 /// Empty if a thread can have `name` as its own locale; otherwise why not.
 inline std::string WhyNoThreadLocale(const char* name)
@@ -107,12 +149,10 @@ inline std::string WhyNoThreadLocale(const char* name)
     if (ok) {
         return {};
     }
-#if defined(_WIN32)
-    return std::string("a thread cannot have its own locale ") + name +
-           ": msvcrt.dll has no per-thread locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) gives -1)";
-#else
-    return kCommaLocaleMissing;
-#endif
+    if (kNoThreadLocales != nullptr) {
+        return std::string("a thread cannot have its own locale ") + name + ": " + kNoThreadLocales;
+    }
+    return std::string("locale ") + name + " is not installed";
 }
 
 }  // namespace testing_support

@@ -1,12 +1,9 @@
 // Helpers shared by the tests: exact comparison of doubles and readable
-// descriptions of them for failure messages, locale switching, and the size
-// of the long sweeps.
+// descriptions of them for failure messages, and the size of the long
+// sweeps. Locale switching is in locales.h.
 #pragma once
 
-#include <locale.h>
-
 #include <bit>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,52 +30,6 @@ inline std::string Show(double value)
                                     static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value))));
     return text;
 }
-
-/// How a test switches locale: for the whole process (setlocale) or for the
-/// calling thread only (uselocale).
-enum class LocaleScope { Process, Thread };
-
-/// Switches to the locale `name` for its lifetime, then back. Whether the
-/// locale exists is in Active(); where it does not, nothing is switched.
-class ScopedLocale {
-public:
-    ScopedLocale(const char* name, LocaleScope scope) : scope_(scope)
-    {
-        if (scope_ == LocaleScope::Process) {
-            previous_name_ = std::setlocale(LC_ALL, nullptr);
-            active_ = std::setlocale(LC_ALL, name) != nullptr;
-        } else {
-            locale_ = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-            active_ = locale_ != static_cast<locale_t>(nullptr);
-            if (active_) {
-                previous_ = uselocale(locale_);
-            }
-        }
-    }
-    ~ScopedLocale()
-    {
-        if (!active_) {
-            return;
-        }
-        if (scope_ == LocaleScope::Process) {
-            static_cast<void>(std::setlocale(LC_ALL, previous_name_.c_str()));
-        } else {
-            static_cast<void>(uselocale(previous_));
-            freelocale(locale_);
-        }
-    }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-    bool Active() const { return active_; }
-
-private:
-    LocaleScope scope_;
-    bool active_ = false;
-    std::string previous_name_;
-    locale_t locale_ = static_cast<locale_t>(nullptr);
-    locale_t previous_ = static_cast<locale_t>(nullptr);
-};
 
 /// True in continuous integration (CI=true), where a missing locale is a
 /// failure, not a reason to skip.
