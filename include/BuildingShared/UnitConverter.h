@@ -114,8 +114,11 @@ public:
     // locale (space, \t, \n, \v, \f, \r) in every locale on every system.
     // Windows: the C runtime of MinGW-w64 (msvcrt.dll) has no per-thread
     // locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) fails), so
-    // there the separator is always the process's, as setlocale sets it;
-    // in the C and comma locales the results are Linux's to the bit.
+    // there the separator is always the process's, as setlocale sets it
+    // (read with localeconv), and none of its locales has a separator of
+    // more than one byte. The texts written, NaN's included, are made by
+    // the library itself, and NaN texts are read as glibc reads them, so in
+    // the C and comma locales the results are Linux's to the bit.
 
     /// Writes into `out` the bearing of `direction`'s angle in the XY plane
     /// (from DVec3d::AngleToXY on the +X axis, reduced to one turn), in
@@ -126,7 +129,8 @@ public:
     /// to hundredths from its exact binary value, ties to even, exactly as
     /// "%.2f" writes it, with the calling thread's decimal separator (which
     /// may be more than one byte). A NaN angle gives "s" and "e" around
-    /// printf's text for NaN ("nan", or "-nan" with the sign bit set).
+    /// "nan", or "-nan" with the sign bit set, on every system (glibc
+    /// printf's text for it).
     /// `out` is replaced whole; the text is short enough that writing it
     /// allocates nothing, so `out` is written only once everything that
     /// could fail is done.
