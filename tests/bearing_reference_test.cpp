@@ -161,10 +161,7 @@ protected:
                                         (kWindows ? ""
                                                   : " (localedef -i " + std::string(GetParam().name).substr(0, 5) +
                                                         " -f UTF-8 " + GetParam().name + ")");
-            if (testing_support::InContinuousIntegration()) {
-                FAIL() << missing;
-            }
-            GTEST_SKIP() << missing;
+            BUILDINGSHARED_LOCALE_MISSING(missing);
         }
         separator_ = GetParam().separator;
     }

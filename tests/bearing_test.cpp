@@ -493,7 +493,7 @@ TEST(BearingLocale, FollowsTheProcessLocale)
     {
         const testing_support::ProcessLocale german(kCommaLocale);
         if (!german.ok()) {
-            GTEST_SKIP() << testing_support::kCommaLocaleMissing;
+            BUILDINGSHARED_LOCALE_MISSING(testing_support::kCommaLocaleMissing);
         }
         written = Write(1, 1);
         comma = ReadBearing("n45,3015e");
@@ -514,7 +514,7 @@ TEST(BearingLocale, WhiteSpaceIsTheSameInACommaLocale)
 {
     const testing_support::ProcessLocale german(kCommaLocale);
     if (!german.ok()) {
-        GTEST_SKIP() << testing_support::kCommaLocaleMissing;
+        BUILDINGSHARED_LOCALE_MISSING(testing_support::kCommaLocaleMissing);
     }
     const struct {
         const char* text;
@@ -565,7 +565,7 @@ TEST(BearingLocale, FollowsEachThreadsLocale)
     }
     const std::string why_not = testing_support::WhyNoThreadLocale(kCommaLocale);
     if (!why_not.empty()) {
-        GTEST_SKIP() << why_not;
+        BUILDINGSHARED_LOCALE_MISSING(why_not);
     }
     constexpr int kRounds = 20000;
     std::atomic<int> wrong{0};

@@ -11,6 +11,21 @@
 
 #include <locale.h>
 
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+/// Leaves the running test for want of a locale: a skip with `why`, or in
+/// continuous integration (CI=true), which generates every locale that the
+/// tests use, a failure.
+#define BUILDINGSHARED_LOCALE_MISSING(why)                \
+    do {                                                  \
+        if (testing_support::InContinuousIntegration()) { \
+            FAIL() << (why);                              \
+        }                                                 \
+        GTEST_SKIP() << (why);                            \
+    } while (false)
+
 namespace testing_support {
 
 /// A locale whose decimal separator is the comma: German as glibc names it

@@ -169,8 +169,11 @@ protected:
     // under an emulator, start the example through it (PARCEL_LAUNCHER).
     Outcome RunParcel(const std::string& argument) const
     {
-        const std::string out = Path("parcel.out");
-        const std::string err = Path("parcel.err");
+        // Files of this run's own: a file that the last run's program has
+        // only just let go of is never opened again (Wine may still hold it).
+        const std::string run = std::to_string(++runs_);
+        const std::string out = Path("parcel" + run + ".out");
+        const std::string err = Path("parcel" + run + ".err");
 #if defined(_WIN32)
         HANDLE out_file = Inheritable(out);
         HANDLE err_file = Inheritable(err);
@@ -182,8 +185,16 @@ protected:
         startup.hStdError = err_file;
         std::string command = "\"" PARCEL_PROGRAM "\" \"" + argument + "\"";
         PROCESS_INFORMATION process{};
-        const BOOL started =
-            CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+        // Under Wine a start can fail now and then while many programs start
+        // at once; it is tried again a few times before the test fails.
+        BOOL started = FALSE;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                     &process);
+            if (!started) {
+                Sleep(200);
+            }
+        }
         CloseHandle(out_file);
         CloseHandle(err_file);
         if (!started) {
@@ -228,6 +239,7 @@ protected:
 
 private:
     std::string dir_;
+    mutable int runs_ = 0;  ///< programs run so far by this test
 };
 
 TEST_F(ParcelExample, ReportsTheShippedParcel)
