@@ -146,8 +146,12 @@ bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, doub
     std::ptrdiff_t decimals = 0;
     if (p < end) {
         const Separator separator = DecimalSeparator();
-        if (separator.size == 0 || static_cast<std::size_t>(end - p) < separator.size ||
-            std::memcmp(p, separator.bytes, separator.size) != 0) {
+        // A one-byte separator, the common one, is compared without a call.
+        const bool matches = (separator.size == 1)
+                                 ? *p == static_cast<unsigned char>(separator.bytes[0])
+                                 : separator.size != 0 && static_cast<std::size_t>(end - p) >= separator.size &&
+                                       std::memcmp(p, separator.bytes, separator.size) == 0;
+        if (!matches) {
             return false;
         }
         const unsigned char* const fraction = p + separator.size;
@@ -466,10 +470,13 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     // number.
     const auto* first = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* last = first + length;
-    while (first < last && IsSpace(*first)) {
+    // The quadrant letters are letters, which no locale counts as white
+    // space, so the common text, a letter at each end, asks nothing of the
+    // locale here.
+    while (first < last && *first != 'n' && *first != 's' && IsSpace(*first)) {
         ++first;
     }
-    while (last > first && IsSpace(last[-1])) {
+    while (last > first && last[-1] != 'e' && last[-1] != 'w' && IsSpace(last[-1])) {
         --last;
     }
     if (last - first < 3) {
