@@ -366,9 +366,13 @@ double QuarterRemainder(double a)
     return a;
 }
 
-constexpr int SignificandBits = 52;  ///< stored fraction bits of a double
-constexpr int ExponentBias = 1075;   ///< exponent of m × 2^e with a whole 53-bit m
-constexpr int MaxExactShift = 60;    ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
+constexpr int SignificandBits = 52;       ///< stored fraction bits of a double
+constexpr int DoubleExponentBias = 1023;  ///< bias of a double's stored exponent
+/// magnitude = m × 2^(biased exponent − 1075) with the whole 53-bit m: the
+/// bias plus the fraction bits, which m holds in front of the point.
+constexpr int WholeSignificandBias = DoubleExponentBias + SignificandBits;
+static_assert(WholeSignificandBias == 1075);
+constexpr int MaxExactShift = 60;  ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
 
 /// A non-negative finite `magnitude` below 1024 rounded to a whole number of
 /// hundredths, from its exact binary value, ties to even, as "%.2f" rounds:
@@ -382,7 +386,7 @@ std::uint64_t RoundToHundredths(double magnitude)
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << SignificandBits) - 1);
     // Subnormals have no implicit bit.
     const std::uint64_t m = (biased == 0) ? fraction : (fraction | (std::uint64_t{1} << SignificandBits));
-    const int shift = (biased == 0) ? ExponentBias - 1 : ExponentBias - biased;
+    const int shift = (biased == 0) ? WholeSignificandBias - 1 : WholeSignificandBias - biased;
     if (shift > MaxExactShift) {
         return 0;  // m × 100 < 2^60 ≤ half of 2^shift: below half a hundredth
     }
