@@ -40,6 +40,10 @@ class BUILDINGSHARED_API UnitConverter {
 public:
     UnitConverter() = delete;
 
+    /// The status MeetsAndBoundsStringToDouble returns for a text that it
+    /// refuses; it returns 0 for a text that it reads.
+    static constexpr int FailureStatus = 0x8000;
+
     // ---- Lengths, areas and volumes into feet -----------------------------
     // value × factor, rounded to a double, then rounded onto the grid of
     // 0.05 of the foot unit. The factors derive from 3.28084 feet per meter.
