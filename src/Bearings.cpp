@@ -55,9 +55,9 @@ constexpr double ExactMinutesLimit = 1e13;
 /// the one nearest to the next whole minute (see DecimalDegrees).
 constexpr double NearNextMinute = 0.5;
 
-constexpr int Success = 0;                   ///< the text was read
+constexpr int Success = 0;                             ///< the text was read
 constexpr int Failure = UnitConverter::FailureStatus;  ///< the text is not a bearing string
-constexpr std::size_t TextCapacity = 100;    ///< longest text read, its terminator included
+constexpr std::size_t TextCapacity = 100;              ///< longest text read, its terminator included
 constexpr std::size_t WrittenCapacity = 24;  ///< the writer's text is cut to 23 bytes, as "%c%.2f%c" in 24 would be
 
 // White space around a bearing, as glibc's isspace reports it in every
