@@ -475,8 +475,8 @@ TEST_P(BearingAgainstReference, WritesRandomDirections)
     std::mt19937_64 random(13);
     std::uniform_real_distribution<double> component(-1.0, 1.0);
     std::uniform_real_distribution<double> wide(-40.0, 40.0);
-    const std::uint64_t count = SweepSize(10'000'000);
-    for (std::uint64_t i = 0; i < count; ++i) {
+    const testing_support::SweepShard shard(SweepSize(10'000'000));
+    for (std::uint64_t i = 0; i < shard.end; ++i) {
         const unsigned kind = static_cast<unsigned>(i % 10);
         double theta = 0;
         if (kind < 7) {
@@ -486,7 +486,9 @@ TEST_P(BearingAgainstReference, WritesRandomDirections)
         } else {
             theta = std::bit_cast<double>(random());
         }
-        CompareWrite(theta);
+        if (i >= shard.begin) {
+            CompareWrite(theta);
+        }
     }
     ExpectNoMismatch();
 }

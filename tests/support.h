@@ -3,12 +3,14 @@
 // sweeps. Locale switching is in locales.h.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace testing_support {
@@ -62,5 +64,33 @@ inline std::uint64_t SweepSize(std::uint64_t full)
     const std::uint64_t size = full / SweepDivisor();
     return size > 0 ? size : 1;
 }
+
+/// The piece of a long sweep that this run compares. ctest runs the longest
+/// sweeps in pieces side by side, and says which in the environment's
+/// BUILDINGSHARED_SWEEP_SHARD, "k/n": the k-th of n runs of consecutive
+/// items (k from 1). Unset, the run compares every item. A sweep that draws
+/// random items still draws every one before its piece, so that the pieces
+/// together compare exactly the items of the whole sweep.
+struct SweepShard {
+    std::uint64_t begin = 0;  ///< the first item compared
+    std::uint64_t end = 0;    ///< one past the last
+
+    explicit SweepShard(std::uint64_t count) : end(count)
+    {
+        const char* text = std::getenv("BUILDINGSHARED_SWEEP_SHARD");  // NOLINT(concurrency-mt-unsafe)
+        if (text == nullptr || *text == '\0') {
+            return;
+        }
+        char* slash = nullptr;
+        const unsigned long long k = std::strtoull(text, &slash, 10);
+        char* rest = nullptr;
+        const unsigned long long n = *slash == '/' ? std::strtoull(slash + 1, &rest, 10) : 0;
+        if (n == 0 || k == 0 || k > n || *rest != '\0') {
+            throw std::invalid_argument(std::string("BUILDINGSHARED_SWEEP_SHARD is k/n, 1 <= k <= n, not ") + text);
+        }
+        begin = count / n * (k - 1) + std::min<std::uint64_t>(k - 1, count % n);
+        end = begin + count / n + (k <= count % n ? 1 : 0);
+    }
+};
 
 }  // namespace testing_support
