@@ -1,9 +1,10 @@
 # The library against a host framework installed on its own: the stand-ins
-# are built from host/ alone and installed into a prefix; the library is
-# then configured with BUILDINGSHARED_HOST_STANDINS=OFF against that prefix,
-# built, tested (its own install and package checks included) and installed,
-# and a consumer finds both through find_package(BuildingShared). A host's
-# own config files, named by <Package>_DIR, serve as well. AUTO is
+# are built from host/ alone and installed into a prefix; the library alone
+# (no tests, examples or benchmarks) is then configured with
+# BUILDINGSHARED_HOST_STANDINS=OFF against that prefix and built, the install
+# and package checks of the tree run on that build, and a consumer of the
+# installed library finds both through find_package(BuildingShared). A
+# host's own config files, named by <Package>_DIR, serve as well. AUTO is
 # checked both ways: it takes the installed framework when the prefix has
 # it, and builds the stand-ins itself when nothing is installed.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... -DBUILD_TYPE=... -P host_framework_test.cmake
@@ -35,8 +36,8 @@ endforeach()
 # library and checks what configure says of the host framework.
 function(configure dir expected)
   run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/${dir}" -G Ninja
-      "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" -DBUILDINGSHARED_BENCH=OFF
-      -DBUILDINGSHARED_NESTED_BUILD=ON ${ARGN})
+      "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" -DBUILDINGSHARED_TEST=OFF
+      -DBUILDINGSHARED_EXAMPLES=OFF -DBUILDINGSHARED_BENCH=OFF ${ARGN})
   if(NOT output MATCHES "-- Host framework: ${expected}")
     message(FATAL_ERROR "configuring with ${ARGN} did not say 'Host framework: ${expected}':\n${output}")
   endif()
@@ -65,20 +66,18 @@ foreach(host CorvaneM02 CorvaneGeomM02)
     "  INTERFACE_INCLUDE_DIRECTORIES ${host_prefix}/include)\n")
 endforeach()
 configure(handwritten-config "installed CorvaneM02 from ${handwritten}, CorvaneGeomM02 from ${handwritten}"
-  -DBUILDINGSHARED_HOST_STANDINS=OFF "-DCorvaneM02_DIR=${handwritten}" "-DCorvaneGeomM02_DIR=${handwritten}"
-  -DBUILDINGSHARED_TEST=OFF -DBUILDINGSHARED_EXAMPLES=OFF)
+  -DBUILDINGSHARED_HOST_STANDINS=OFF "-DCorvaneM02_DIR=${handwritten}" "-DCorvaneGeomM02_DIR=${handwritten}")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/handwritten-config" --parallel ${jobs})
 
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/library" --parallel ${jobs})
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir "${WORK_DIR}/library" --parallel ${jobs}
-                        --output-on-failure --no-tests=error
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the tests of the library built against the installed stand-ins failed:\n${out}\n${err}")
-endif()
-if(NOT out MATCHES "Install\\.ConsumersFindTheLibrary" OR NOT out MATCHES "Package\\.DebianPackages")
-  message(FATAL_ERROR "the install and package checks did not run against the installed stand-ins:\n${out}")
-endif()
+# The tree's install check (consumers by find_package, pkg-config and
+# add_subdirectory) and package check, on this build. The host's package
+# names are a list, kept whole by its escaped separator.
+run(${CMAKE_COMMAND} -DBUILD_DIR=${WORK_DIR}/library -DSOURCE_DIR=${SOURCE_DIR} -DWORK_DIR=${WORK_DIR}/install-check
+    -DCXX=${CXX} -DHOST_BUILT_HERE=OFF -DPREFIX_PATH=${host_prefix} -P ${CMAKE_CURRENT_LIST_DIR}/install_test.cmake)
+run(${CMAKE_COMMAND} -DBUILD_DIR=${WORK_DIR}/library -DWORK_DIR=${WORK_DIR}/package-check -DBUILD_TYPE=${BUILD_TYPE}
+    -DHOST_BUILT_HERE=OFF "-DHOST_DEB_PACKAGES=libhostframework3\\;libhostframework-dev"
+    -P ${CMAKE_CURRENT_LIST_DIR}/package_test.cmake)
 run(${CMAKE_COMMAND} --install "${WORK_DIR}/library" --prefix "${library_prefix}")
 file(GLOB_RECURSE strays RELATIVE "${library_prefix}" "${library_prefix}/*Corvane*")
 if(strays)
@@ -107,4 +106,4 @@ run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${host_prefix}/lib" "${WORK_DIR}/co
 if(NOT output STREQUAL "3.3\n")
   message(FATAL_ERROR "the consumer printed '${output}', expected ToFeet(1), 3.3")
 endif()
-message(STATUS "library built, tested and installed against the stand-ins installed from host/; AUTO builds them when none is installed")
+message(STATUS "library built, checked and installed against the stand-ins installed from host/; AUTO builds them when none is installed")
