@@ -23,7 +23,8 @@ endif()
 foreach(file
     bin/libBuildingShared.dll bin/libCorvaneM02.dll bin/libCorvaneGeomM02.dll
     lib/libBuildingShared.dll.a lib/libCorvaneM02.dll.a lib/libCorvaneGeomM02.dll.a
-    include/BuildingShared/UnitConverter.h include/CorvaneM02/Utf8String.h include/CorvaneGeomM02/DVec3d.h
+    include/BuildingShared/UnitConverter.h include/BuildingShared/Version.h
+    include/CorvaneM02/Utf8String.h include/CorvaneGeomM02/DVec3d.h
     lib/cmake/BuildingShared/BuildingSharedConfig.cmake
     lib/cmake/BuildingShared/BuildingSharedTargets.cmake
     lib/pkgconfig/buildingshared.pc)

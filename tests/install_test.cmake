@@ -1,7 +1,10 @@
 # Installs the built tree into a scratch prefix, then builds and runs a
 # small consumer: with find_package and with pkg-config, and natively also
 # as a subdirectory of another project. The consumer sets no C++ standard:
-# the library's target gives it C++20.
+# the library's target gives it the C++17 that the header needs. A C++17
+# application, given only BuildingShared_DIR, finds the host framework
+# through BuildingShared's package, compiles as C++17 and prints the version
+# from the version header.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=...
 #         -DHOST_BUILT_HERE=ON|OFF [-DPREFIX_PATH=<where the host framework is>]
 #         [-DTOOLCHAIN=... -DEMULATOR=... -DRUNTIME_DIRS=... -DWINDOWS=1] -P install_test.cmake
@@ -87,39 +90,74 @@ function(expect_feet program)
   endif()
 endfunction()
 
+# expect_host_found(<build folder>): the consumer found the host framework's
+# two packages under host_prefix.
+function(expect_host_found build)
+  foreach(host CorvaneM02 CorvaneGeomM02)
+    file(STRINGS "${build}/CMakeCache.txt" dir REGEX "^${host}_DIR:")
+    if(NOT dir MATCHES "=${host_prefix}/")
+      message(FATAL_ERROR "the consumer in ${build} found ${host} at '${dir}', not under ${host_prefix}")
+    endif()
+  endforeach()
+endfunction()
+
 # find_package against the installed prefix; BuildingShared's package finds
 # the host framework's two packages for the consumer. A cross toolchain
-# searches only its own system root for packages, so there the packages'
-# folders are named.
+# searches for packages only under its roots, to which the consumer adds
+# the prefix.
 # (The search path goes in the environment: a list would not survive run().)
 if(TOOLCHAIN)
-  foreach(package BuildingShared CorvaneM02 CorvaneGeomM02)
-    list(APPEND cross_options "-D${package}_DIR=${libdir}/cmake/${package}")
-  endforeach()
+  list(APPEND cross_options "-DCMAKE_FIND_ROOT_PATH=${prefix}")
 endif()
 string(REPLACE ";" ":" search_path "${prefix};${PREFIX_PATH}")
 run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${search_path}"
     ${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/find_package" -G Ninja ${cross_options}
     "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
-foreach(host CorvaneM02 CorvaneGeomM02)
-  file(STRINGS "${WORK_DIR}/find_package/CMakeCache.txt" dir REGEX "^${host}_DIR:")
-  if(NOT dir MATCHES "=${host_prefix}/")
-    message(FATAL_ERROR "the consumer found ${host} at '${dir}', not under ${host_prefix}")
-  endif()
-endforeach()
+expect_host_found("${WORK_DIR}/find_package")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/find_package")
 expect_feet("${WORK_DIR}/find_package/app")
 
+# The C++17 application, named BuildingShared_DIR alone. Stand-ins installed
+# beside the library are found in its prefix; a framework installed
+# elsewhere, on the search path as a host would have it.
+string(REPLACE ";" ":" search_path "${PREFIX_PATH}")
+if(HOST_BUILT_HERE)
+  set(search_path "")
+endif()
+run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${search_path}"
+    ${CMAKE_COMMAND} -S "${SOURCE_DIR}/tests/consumer17" -B "${WORK_DIR}/cxx17" -G Ninja ${cross_options}
+    "-DBuildingShared_DIR=${libdir}/cmake/BuildingShared" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
+expect_host_found("${WORK_DIR}/cxx17")
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/cxx17")
+file(READ "${WORK_DIR}/cxx17/compile_commands.json" commands)
+if(commands MATCHES "-std=[^ ]*(20|2a)")
+  message(FATAL_ERROR "the C++17 application was compiled with a C++20 flag:\n${commands}")
+endif()
+file(STRINGS "${libdir}/cmake/BuildingShared/BuildingSharedConfigVersion.cmake" version
+  REGEX "^set\\(PACKAGE_VERSION \"")
+string(REGEX REPLACE "^set\\(PACKAGE_VERSION \"([0-9]+)\\.([0-9]+)\\.([0-9]+)\"\\).*" "\\1;\\2;\\3" version "${version}")
+list(GET version 0 major)
+list(GET version 1 minor)
+list(GET version 2 patch)
+math(EXPR number "${major} * 10000 + ${minor} * 100 + ${patch}")
+run(${launch} "${WORK_DIR}/cxx17/app17${suffix}")
+string(REPLACE "\r\n" "\n" output "${output}")
+if(NOT output STREQUAL "3.3\nBuildingShared ${major}.${minor}.${patch} (${number})\n")
+  message(FATAL_ERROR "the C++17 application printed '${output}', expected ToFeet(1), 3.3, and version "
+    "${major}.${minor}.${patch} (${number})")
+endif()
+
 # pkg-config against the same prefix. A .pc file cannot carry a language
-# level, so this consumer names it, as the README's command line does.
+# level, so this consumer names the header's C++17, as the README's command
+# line does.
 run(${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pkgconfig_dir}" pkg-config --cflags --libs buildingshared)
 string(STRIP "${output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
-run(${CXX} -std=c++20 "${consumer}/main.cpp" ${flags} -o "${WORK_DIR}/pkgconfig_app${suffix}")
+run(${CXX} -std=c++17 "${consumer}/main.cpp" ${flags} -o "${WORK_DIR}/pkgconfig_app${suffix}")
 expect_feet("${WORK_DIR}/pkgconfig_app")
 
 if(TOOLCHAIN)
-  message(STATUS "find_package and pkg-config consumers print ToFeet(1) under ${EMULATOR}")
+  message(STATUS "find_package, C++17 and pkg-config consumers print ToFeet(1) under ${EMULATOR}")
   return()
 endif()
 
@@ -130,4 +168,4 @@ run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${search_path}"
     "-DBUILDINGSHARED_SOURCE_DIR=${SOURCE_DIR}" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/subdirectory")
 expect_feet("${WORK_DIR}/subdirectory/app")
-message(STATUS "find_package, pkg-config and add_subdirectory consumers print ToFeet(1)")
+message(STATUS "find_package, C++17, pkg-config and add_subdirectory consumers print ToFeet(1)")

@@ -74,7 +74,7 @@ endif()
 expect_depends(libbuildingshared1 "${host_runtime}")
 
 check_package(libbuildingshared-dev
-  "include/BuildingShared/UnitConverter.h" "lib/libBuildingShared.so"
+  "include/BuildingShared/UnitConverter.h" "include/BuildingShared/Version.h" "lib/libBuildingShared.so"
   "lib/cmake/BuildingShared/BuildingSharedConfig.cmake"
   "lib/cmake/BuildingShared/BuildingSharedConfigVersion.cmake"
   "lib/cmake/BuildingShared/BuildingSharedTargets.cmake"

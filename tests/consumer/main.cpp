@@ -3,8 +3,8 @@
 #include <iostream>
 
 // The consumer's build names no language level: linking BuildingShared
-// must bring C++20 with it.
-static_assert(__cplusplus >= 202002L, "BuildingShared's target did not bring C++20");
+// must bring the C++17 that its header needs.
+static_assert(__cplusplus >= 201703L, "BuildingShared's target did not bring C++17");
 
 int main()
 {
