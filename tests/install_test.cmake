@@ -142,9 +142,9 @@ list(GET version 2 patch)
 math(EXPR number "${major} * 10000 + ${minor} * 100 + ${patch}")
 run(${launch} "${WORK_DIR}/cxx17/app17${suffix}")
 string(REPLACE "\r\n" "\n" output "${output}")
-if(NOT output STREQUAL "3.3\nBuildingShared ${major}.${minor}.${patch} (${number})\n")
-  message(FATAL_ERROR "the C++17 application printed '${output}', expected ToFeet(1), 3.3, and version "
-    "${major}.${minor}.${patch} (${number})")
+if(NOT output STREQUAL "3.3\nBuildingShared ${major}.${minor}.${patch} (${number}), C++ 201703\n")
+  message(FATAL_ERROR "the C++17 application printed '${output}', expected ToFeet(1), 3.3, version "
+    "${major}.${minor}.${patch} (${number}) and C++ 201703")
 endif()
 
 # pkg-config against the same prefix. A .pc file cannot carry a language
