@@ -579,12 +579,11 @@ private:
             for (std::size_t k = 0; k < lines.size(); ++k) {
                 // The first line next to the course, the next beyond it.
                 const double offset = gap + static_cast<double>(k) * line + (outward_up ? 0 : cap);
-                const std::size_t which = outward_up ? k : lines.size() - 1 - k;
                 const double x = middle.x + outward.x * offset;
                 const double y = middle.y + outward.y * offset;
                 svg_ << "<text transform=\"translate(" << Num(x) << ' ' << Num(y) << ") rotate(" << Num(degrees)
-                     << ")\" font-size=\"" << Num(Pt(points)) << "\" text-anchor=\"middle\" fill=\""
-                     << lines[which].second << "\">" << Escaped(lines[which].first) << "</text>\n";
+                     << ")\" font-size=\"" << Num(Pt(points)) << "\" text-anchor=\"middle\" fill=\"" << lines[k].second
+                     << "\">" << Escaped(lines[k].first) << "</text>\n";
             }
         }
     }
@@ -703,18 +702,29 @@ private:
             Text(centre.x, centre.y, "closes exactly", 8, "middle");
             return;
         }
-        const double scale = RoundDown125(In(0.8) / misclosure);
+        const double scale = RoundDown125(In(0.6) / misclosure);
         const Point closing = walk_.Closing();
-        // On the page, the point of beginning and the end of the traverse,
-        // the gap between them enlarged and centred in the box.
-        const Point gap = {-closing.x * scale, closing.y * scale};
-        const Point begin = {centre.x - gap.x / 2, centre.y - gap.y / 2};
-        const Point end = {centre.x + gap.x / 2, centre.y + gap.y / 2};
         const Point first = walk_.feet.steps.front();
         const Point last = walk_.feet.steps.back();
-        const double stub = In(0.45);
-        Stub(begin, first, stub, "1");
-        Stub(end, {-last.x, -last.y}, stub, std::to_string(walk_.feet.steps.size()));
+        const double stub = In(0.35);
+        // On the page, from the point of beginning: the end of the traverse,
+        // the gap enlarged, and the far ends of the pieces of the first and
+        // the last course; the figure that they make is centred in the box.
+        const auto piece = [stub](Point step) {
+            const double norm = std::hypot(step.x, step.y);
+            return norm > 0 ? Point{step.x / norm * stub, -step.y / norm * stub} : Point{};
+        };
+        const Point gap = {-closing.x * scale, closing.y * scale};
+        const Point to_first = piece(first);
+        const Point to_last = piece({-last.x, -last.y});
+        const double low_x = std::min({0.0, gap.x, to_first.x, gap.x + to_last.x});
+        const double high_x = std::max({0.0, gap.x, to_first.x, gap.x + to_last.x});
+        const double low_y = std::min({0.0, gap.y, to_first.y, gap.y + to_last.y});
+        const double high_y = std::max({0.0, gap.y, to_first.y, gap.y + to_last.y});
+        const Point begin = {centre.x - (low_x + high_x) / 2, centre.y - (low_y + high_y) / 2};
+        const Point end = {begin.x + gap.x, begin.y + gap.y};
+        Stub(begin, first, stub, "course 1");
+        Stub(end, {-last.x, -last.y}, stub, "course " + std::to_string(walk_.feet.steps.size()));
         // The arrow stops at the rim of the point's dot.
         const double dot = Pt(2);
         const double drawn = std::hypot(gap.x, gap.y);
@@ -748,7 +758,9 @@ private:
         svg_ << "<line x1=\"" << Num(from.x) << "\" y1=\"" << Num(from.y) << "\" x2=\"" << Num(to.x) << "\" y2=\""
              << Num(to.y) << "\" stroke=\"" << kEntered << "\" stroke-width=\"" << Num(Pt(0.7))
              << "\" stroke-dasharray=\"" << Num(Pt(4)) << ' ' << Num(Pt(2.5)) << "\"/>\n";
-        const double beyond = Pt(6);
+        // Beyond the end, by half the label's width along a level stub.
+        const double half_width = Pt(7 * kCharacterWidth * static_cast<double>(course.size()) / 2);
+        const double beyond = Pt(5) + std::fabs(step.x / norm) * half_width;
         Text(to.x + step.x / norm * beyond, to.y - step.y / norm * beyond + Pt(7 * 0.36), course, 7, "middle",
              "fill=\"" + std::string(kEntered) + '"');
     }

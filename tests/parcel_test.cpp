@@ -623,6 +623,7 @@ TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
         {"square", "# closes exactly\nn0e 100\nn90e 100\ns0e 100\nn90w 100\n", {}},
         {"markup", "# Lots 3 & 4 <\"east\">\nn0e 10\nn90e 10\ns45w 14.14\n", {}},
         {"tiny", "n0e 0.1\nn90e 0.1\ns45w 0.14\n", {}},
+        {"straight", "# a corner of 180 degrees\nn0e 50\nn0e 50\nn90e 100\ns45w 141.42\n", {}},
     };
     for (const auto& c : cases) {
         const std::string drawing = Path(std::string(c.name) + ".svg");
@@ -630,6 +631,10 @@ TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
         arguments.insert(arguments.end(), {"--svg", drawing, WriteFile(std::string(c.name) + ".txt", c.courses)});
         const Outcome run = RunParcel(arguments);
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        const std::string svg = Bytes(drawing);
+        for (const char* bad : {"nan", "inf"}) {
+            EXPECT_EQ(svg.find(bad), std::string::npos) << c.name << ": " << bad << " in the drawing";
+        }
 
         const std::optional<Outcome> parsed = RunTool("xmllint", {"--noout", drawing});
         if (!parsed) {
