@@ -257,6 +257,7 @@ Traverse CompassRule(const std::vector<Course>& courses, const Walk& walk)
 double SquareMeters(const std::vector<Point>& corners_feet)
 {
     std::vector<Point> metric;
+    metric.reserve(corners_feet.size());
     for (const Point& p : corners_feet) {
         metric.push_back({UnitConverter::FromFeet(p.x), UnitConverter::FromFeet(p.y)});
     }
@@ -455,7 +456,8 @@ private:
         // An engineer's scale, 1 inch to 10, 20, 30, 40, 50 or 60 feet times
         // a power of ten: the largest at which the parcel fits.
         feet_per_inch_ = 0;
-        for (double decade = 10; feet_per_inch_ == 0; decade *= 10) {
+        double decade = 10;
+        while (feet_per_inch_ == 0) {
             if (!std::isfinite(decade)) {
                 throw BadInput("too large to draw");
             }
@@ -465,6 +467,7 @@ private:
                     break;
                 }
             }
+            decade *= 10;
         }
     }
 

@@ -87,10 +87,43 @@ double Figure(const std::string& report, const std::string& label)
     return std::stod(digits);
 }
 
+using Rows = std::vector<std::vector<std::string>>;
+
+/// The rows of the report's table whose header starts with `header`, each
+/// split at white space, up to the blank line after the table.
+Rows Table(const std::string& report, const std::string& header)
+{
+    Rows rows;
+    const std::size_t at = report.find(header);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no table \"" << header << "\" in\n" << report;
+        return rows;
+    }
+    std::istringstream lines(report.substr(report.find('\n', at) + 1));
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string field; fields >> field;) {
+            row.push_back(field);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string WithoutGroups(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text;
+}
+
 struct Walk {
     double perimeter = 0;
     double area = 0;  // square feet
     double misclosure = 0;
+    std::vector<double> adjusted_east;  // the compass rule's corners, ending with the point of beginning
+    std::vector<double> adjusted_north;
+    double adjusted_area = 0;  // square feet
 };
 
 // Each course "n54.1446e 308.06": quadrant letters, degrees, then two digits
@@ -101,6 +134,7 @@ Walk WalkParcel(const std::string& path)
     std::string line;
     std::vector<double> xs = {0};
     std::vector<double> ys = {0};
+    std::vector<double> lengths;
     Walk walk;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -119,6 +153,7 @@ Walk WalkParcel(const std::string& path)
         const double north = feet * std::cos(from_meridian) * (bearing.front() == 'n' ? 1 : -1);
         xs.push_back(xs.back() + east);
         ys.push_back(ys.back() + north);
+        lengths.push_back(feet);
         walk.perimeter += feet;
     }
     const std::size_t corners = xs.size() - 1;
@@ -128,6 +163,20 @@ Walk WalkParcel(const std::string& path)
     }
     walk.area = std::fabs(walk.area);
     walk.misclosure = std::hypot(xs.back(), ys.back());
+    // The compass rule: each corner moves back by the share of the gap that
+    // the courses up to it are of the perimeter.
+    double walked = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        walked += lengths[i - 1];
+        walk.adjusted_east.push_back(xs[i] - xs.back() * walked / walk.perimeter);
+        walk.adjusted_north.push_back(ys[i] - ys.back() * walked / walk.perimeter);
+    }
+    for (std::size_t i = 0; i < corners; ++i) {
+        const std::size_t j = (i + corners - 1) % corners;  // the corner before, the point of beginning last
+        walk.adjusted_area +=
+            (walk.adjusted_east[j] * walk.adjusted_north[i] - walk.adjusted_east[i] * walk.adjusted_north[j]) / 2;
+    }
+    walk.adjusted_area = std::fabs(walk.adjusted_area);
     return walk;
 }
 
@@ -274,7 +323,9 @@ protected:
         const char* path = std::getenv("PATH");  // NOLINT(concurrency-mt-unsafe): no thread changes it
         std::istringstream folders(path != nullptr ? path : "");
         for (std::string folder; std::getline(folders, folder, ':');) {
-            const std::string program = folder + "/" + tool;
+            std::string program = folder;
+            program += '/';
+            program += tool;
             if (!folder.empty() && access(program.c_str(), X_OK) == 0) {
                 const std::string run = std::to_string(++runs_);
                 std::vector<std::string> words = {program};
@@ -308,6 +359,21 @@ TEST_F(ParcelExample, ReportsTheShippedParcel)
     EXPECT_GT(ratio, 10000);
     // The first course, as given and as written back in decimal degrees.
     EXPECT_NE(run.out.find("n54.1446e  n54.25e"), std::string::npos) << run.out;
+}
+
+TEST_F(ParcelExample, AdjustsTheShippedParcelByTheCompassRule)
+{
+    const Outcome run = RunParcel(PARCEL_FILE);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Walk walk = WalkParcel(PARCEL_FILE);
+    const std::vector<std::vector<std::string>> rows = Table(run.out, "#  direction");
+    ASSERT_EQ(rows.size(), walk.adjusted_east.size()) << run.out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Shown to hundredths.
+        EXPECT_NEAR(std::stod(WithoutGroups(rows[i][3])), walk.adjusted_east[i], 0.005 + 1e-9) << "corner " << i + 1;
+        EXPECT_NEAR(std::stod(WithoutGroups(rows[i][4])), walk.adjusted_north[i], 0.005 + 1e-9) << "corner " << i + 1;
+    }
+    EXPECT_NEAR(Figure(run.out, "adjusted area"), walk.adjusted_area, 0.025 + 1e-6);  // on the 0.05 grid
 }
 
 TEST_F(ParcelExample, ReportsASquareAsClosedExactly)
@@ -346,36 +412,6 @@ TEST_F(ParcelExample, RefusesBadInputWithAMessage)
     const Outcome missing = RunParcel(Path("no-such-parcel.txt"));
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt")), std::string::npos) << missing.err;
-}
-
-using Rows = std::vector<std::vector<std::string>>;
-
-/// The rows of the report's table whose header starts with `header`, each
-/// split at white space, up to the blank line after the table.
-Rows Table(const std::string& report, const std::string& header)
-{
-    Rows rows;
-    const std::size_t at = report.find(header);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no table \"" << header << "\" in\n" << report;
-        return rows;
-    }
-    std::istringstream lines(report.substr(report.find('\n', at) + 1));
-    for (std::string line; std::getline(lines, line) && !line.empty();) {
-        std::istringstream fields(line);
-        std::vector<std::string> row;
-        for (std::string field; fields >> field;) {
-            row.push_back(field);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::string WithoutGroups(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-    return text;
 }
 
 /// The points of the drawing's element with `id`, each as its x and y text.
@@ -586,6 +622,7 @@ TEST_F(ParcelExample, LeavesNoDrawingBehindWhenItFails)
     std::filesystem::create_directory(folder + "/taken.svg");  // a folder where the drawing would go
     const std::string bad = WriteFile("bad.txt", "n10e 100\nN45E 100\ns10w 100\n");
     const std::string good = PARCEL_FILE;
+    const std::string huge = WriteFile("huge.txt", "n0e 1e308\nn0e 1e308\ns0e 1e308\n");  // north of the doubles
     const struct {
         std::string input;
         std::string drawing;
@@ -595,6 +632,7 @@ TEST_F(ParcelExample, LeavesNoDrawingBehindWhenItFails)
         {Path("no-such-parcel.txt"), folder + "/parcel.svg", "cannot read"},
         {good, folder + "/no-such-folder/parcel.svg", "cannot write " + folder + "/no-such-folder/parcel.svg"},
         {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg"},
+        {huge, folder + "/parcel.svg", "huge.txt: too large to draw"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunParcel({"--svg", c.drawing, c.input});
