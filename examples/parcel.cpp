@@ -454,7 +454,8 @@ private:
             throw BadInput("too large to draw");
         }
         // An engineer's scale, 1 inch to 10, 20, 30, 40, 50 or 60 feet times
-        // a power of ten: the largest at which the parcel fits.
+        // a power of ten: the fewest feet to the inch at which the parcel
+        // fits the page.
         feet_per_inch_ = 0;
         double decade = 10;
         while (feet_per_inch_ == 0) {
