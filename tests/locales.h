@@ -18,13 +18,7 @@
 /// Leaves the running test for want of a locale: a skip with `why`, or in
 /// continuous integration (CI=true), which generates every locale that the
 /// tests use, a failure.
-#define BUILDINGSHARED_LOCALE_MISSING(why)                \
-    do {                                                  \
-        if (testing_support::InContinuousIntegration()) { \
-            FAIL() << (why);                              \
-        }                                                 \
-        GTEST_SKIP() << (why);                            \
-    } while (false)
+#define BUILDINGSHARED_LOCALE_MISSING(why) BUILDINGSHARED_PREREQUISITE_MISSING(why)
 
 namespace testing_support {
 

@@ -41,6 +41,17 @@ inline bool InContinuousIntegration()
     return ci != nullptr && std::strcmp(ci, "true") == 0;
 }
 
+/// Leaves the running GoogleTest test for want of something that the
+/// machine lacks (a locale, a tool): a skip with `why`, or in continuous
+/// integration, which installs all of it, a failure.
+#define BUILDINGSHARED_PREREQUISITE_MISSING(why)          \
+    do {                                                  \
+        if (testing_support::InContinuousIntegration()) { \
+            FAIL() << (why);                              \
+        }                                                 \
+        GTEST_SKIP() << (why);                            \
+    } while (false)
+
 #if !defined(BUILDINGSHARED_SWEEP_SANITIZER_FACTOR)
 #define BUILDINGSHARED_SWEEP_SANITIZER_FACTOR 1  ///< set higher for sanitizer builds
 #endif
