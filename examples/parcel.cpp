@@ -80,7 +80,8 @@ std::vector<Course> ReadCourses(std::istream& in)
         Course course;
         course.bearing = bearing;
         try {
-            if (UnitConverter::MeetsAndBoundsStringToDouble(course.direction, bearing.c_str()) != 0) {
+            if (UnitConverter::MeetsAndBoundsStringToDouble(course.direction, bearing.c_str()) ==
+                UnitConverter::FailureStatus) {
                 throw BadInput(At(line, "not a bearing: " + bearing));
             }
         } catch (const std::out_of_range&) {

@@ -28,7 +28,7 @@ using testing_support::SameDouble;
 using testing_support::Show;
 
 constexpr int kOk = 0;
-constexpr int kFailure = 0x8000;
+constexpr int kFailure = UnitConverter::FailureStatus;
 constexpr double kUntouched = 777.25;  // what `angle` holds before each call
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kQuarter = 1.5707963267948966;
