@@ -90,9 +90,10 @@ const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end
 /// for the text, because:
 ///  1. w and 10^k (k ≤ 19 ≤ 22) are doubles exactly, so the one division
 ///     rounds the exact quotient to nearest, as strtod rounds the text;
-///  2. no byte of the separator means anything else to strtod (a sign, a
-///     digit, white space, x, e, p, a letter of inf or nan), so strtod
-///     reads the text as digits, separator, digits too;
+///  2. strtod takes digits first, and where a separator follows them, no
+///     byte of it means anything else to strtod (a sign, a digit, white
+///     space, x, e, p, a letter of inf or nan), so strtod reads the text as
+///     digits, separator, digits too;
 ///  3. such a text is never out of range, so strtod would clear errno and
 ///     leave it; this does the same.
 /// Every other text returns false, with errno untouched, and is left to
@@ -209,6 +210,17 @@ double QuarterRemainder(double a)
     return a;
 }
 
+/// Copies the `size` bytes at `bytes` to `p`, or as many as fit before
+/// `last`; returns the end.
+char* PutCut(char* p, const char* last, const char* bytes, std::size_t size)
+{
+    const std::size_t fits = std::min(size, static_cast<std::size_t>(last - p));
+    for (std::size_t i = 0; i < fits; ++i) {
+        *p++ = bytes[i];
+    }
+    return p;
+}
+
 /// Writes the text "%c%.2f%c" makes of the letters and `bearing` (from 0 to
 /// 90, or NaN) into `text`, cut to the capacity as snprintf would cut it;
 /// returns its length. Only a separator of 18 bytes or more is cut: the
@@ -240,14 +252,8 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
     const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
                          east_west};
     char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
-    const std::size_t separator_size = std::min(separator.size, static_cast<std::size_t>(last - p));
-    for (std::size_t i = 0; i < separator_size; ++i) {
-        *p++ = separator.bytes[i];
-    }
-    const std::size_t tail_size = std::min(sizeof tail, static_cast<std::size_t>(last - p));
-    for (std::size_t i = 0; i < tail_size; ++i) {
-        *p++ = tail[i];
-    }
+    p = PutCut(p, last, separator.bytes, separator.size);
+    p = PutCut(p, last, tail, sizeof tail);
     return static_cast<std::size_t>(p - text);
 }
 

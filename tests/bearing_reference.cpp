@@ -6,11 +6,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace bearing_reference {
 namespace {
@@ -20,6 +23,7 @@ constexpr double kHalfTurn = 3.141592653589793;
 constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr double kThreeQuarterTurn = 4.71238898038469;
 constexpr std::size_t kTextCapacity = 100;
+constexpr std::size_t kWrittenCapacity = 24;
 constexpr int kFailure = CorvaneM0200::Building::Shared::UnitConverter::FailureStatus;
 
 // Packed degrees to degrees, with the minute taken as written where the
@@ -128,9 +132,27 @@ Bearing Reduce(double theta)
 std::string Write(double theta)
 {
     const Bearing b = Reduce(theta);
-    char text[24];
+    char text[kWrittenCapacity];
     static_cast<void>(std::snprintf(text, sizeof text, "%c%.2f%c", b.north_south, b.degrees, b.east_west));
     return text;
+}
+
+std::string WriteCorrectlyRounded(double theta, std::string_view separator)
+{
+    const Bearing b = Reduce(theta);
+    std::string text(1, b.north_south);
+    if (std::isnan(b.degrees)) {
+        text += std::signbit(b.degrees) ? "-nan" : "nan";  // glibc printf's NaN
+    } else {
+        char number[32];
+        const std::to_chars_result end =
+            std::to_chars(number, number + sizeof number, b.degrees, std::chars_format::fixed, 2);
+        const std::string_view digits(number, static_cast<std::size_t>(end.ptr - number));
+        const std::size_t point = digits.find('.');
+        text.append(digits.substr(0, point)).append(separator).append(digits.substr(point + 1));
+    }
+    text += b.east_west;
+    return text.substr(0, kWrittenCapacity - 1);
 }
 
 }  // namespace bearing_reference

@@ -140,6 +140,17 @@ TEST(BearingRead, ReadsEachCase)
         {"n45 e", kFailure, kUntouched},
         {"n45ee", kFailure, kUntouched},
         {"n1e999 e", kFailure, kUntouched},
+        // The letters are checked before the number: no range error.
+        {"n1e999x", kFailure, kUntouched},
+        // The bytes beside the digits, '/' (0x2f) and ':' (0x3a), and other
+        // punctuation are no digits.
+        {"n4:e", kFailure, kUntouched},
+        {"n0.:e", kFailure, kUntouched},
+        {"n4/e", kFailure, kUntouched},
+        {"n/4e", kFailure, kUntouched},
+        {"n0./e", kFailure, kUntouched},
+        {"n45.3:e", kFailure, kUntouched},
+        {"n4;5e", kFailure, kUntouched},
         // Found by fuzzing: strtod reports a range error for the 1e999 it
         // stops after, but the number does not fill the angle text, so this
         // is a refusal, not the range exception.
@@ -431,8 +442,10 @@ TEST(BearingWrite, WritesEachDirection)
 
 TEST(BearingWrite, NaNDirectionIsSouthEastAroundPrintfsNaN)
 {
-    const std::string text = Write(kNaN, 1);
-    EXPECT_TRUE(text == "snane" || text == "s-nane") << text;
+    // The NaN that AngleToXY gives keeps the sign of the component's NaN,
+    // and the text shows it: glibc printf's "-nan" for the sign bit set.
+    EXPECT_EQ(Write(kNaN, 1), "snane");
+    EXPECT_EQ(Write(-kNaN, 1), "s-nane");
 }
 
 TEST(BearingWrite, ReplacesWhateverTheOutputHeld)
