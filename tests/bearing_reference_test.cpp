@@ -1,16 +1,18 @@
 // The bearing operations against the reference built on snprintf and strtod
 // (bearing_reference.h), bit for bit, in the C locale, a comma locale and a
 // locale with a two-byte separator, each switched for the process and for
-// the thread. The reader is compared on status, angle, exception and errno;
-// the writer on the whole text.
+// the thread, and in locales whose separator strtod reads itself (a sign,
+// white space, x, a digit) or is 18 bytes long. The reader is compared on
+// status, angle, exception and errno; the writer on the whole text.
 //
 // The program runs against the AngleToXY of angle_from_z.cpp, so that the
 // writer can be given any direction angle: it hands back the angle that a
 // test puts in the z component (see tests/CMakeLists.txt for how each system
 // binds the library's call to it).
 //
-// On Windows the C runtime has no per-thread locales and no locale with a
-// two-byte separator: those cases are skipped there, each with its reason.
+// On Windows the C runtime has no per-thread locales, no locale with a
+// two-byte separator and none of the made ones: those cases are skipped
+// there, each with its reason.
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>
@@ -180,15 +182,10 @@ protected:
         }
 #endif
         locale_ = std::make_unique<testing_support::ScopedLocale>(name.c_str(), GetParam().scope);
-        if (!locale_->ok() && GetParam().made_for_tests) {
-            BUILDINGSHARED_LOCALE_MISSING(std::string("locale ") + GetParam().name +
-                                          " is not in the folder of LOCPATH, where the build makes it");
-        }
         if (!locale_->ok()) {
-            const std::string missing = std::string("locale ") + GetParam().name + " is not known to the C runtime" +
-                                        (kWindows ? ""
-                                                  : " (localedef -i " + std::string(GetParam().name).substr(0, 5) +
-                                                        " -f UTF-8 " + GetParam().name + ")");
+            const std::string missing =
+                std::string("locale ") + GetParam().name + " is not known to the C runtime" +
+                (kWindows ? "" : " (the build makes it in the folder of LOCPATH: tests/CMakeLists.txt)");
             BUILDINGSHARED_LOCALE_MISSING(missing);
         }
         separator_ = GetParam().separator;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -238,6 +239,31 @@ TEST(BearingRead, NaNFormsReadAsGlibcReadsThem)
     double angle = kUntouched;
     EXPECT_THROW(UnitConverter::MeetsAndBoundsStringToDouble(angle, "nnan(99999999999999999999)e"), std::out_of_range);
     EXPECT_TRUE(SameDouble(angle, kUntouched));
+}
+
+// errno is left alone by a text refused before its number is reached, and
+// otherwise set to 0 and then left as strtod leaves it for the number,
+// accepted or not.
+TEST(BearingRead, SetsErrnoOnceTheNumberIsReached)
+{
+    constexpr int kBefore = EDOM;
+    const struct {
+        const char* text;
+        int error;
+    } cases[] = {
+        {"ne", kBefore}, {"  ", kBefore}, {"n1e999x", kBefore}, {"N45E", kBefore},    {"n e", 0},          {"n45e", 0},
+        {"n45.5e", 0},   {"n0x2de", 0},   {"n-45e", 0},         {"n1e999 e", ERANGE}, {"n1e999e", ERANGE},
+    };
+    for (const auto& c : cases) {
+        double angle = kUntouched;
+        errno = kBefore;
+        try {
+            static_cast<void>(UnitConverter::MeetsAndBoundsStringToDouble(angle, c.text));
+        } catch (const std::out_of_range&) {
+            EXPECT_EQ(std::string(c.text), "n1e999e");
+        }
+        EXPECT_EQ(errno, c.error) << '"' << c.text << '"';
+    }
 }
 
 TEST(BearingRead, NumbersOutOfRangeRaiseTheStodError)

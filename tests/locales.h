@@ -41,7 +41,7 @@
 namespace testing_support {
 
 /// A locale whose decimal separator is the comma: German as glibc names it
-/// (generated with localedef -i de_DE -f UTF-8 de_DE.UTF-8), and as the
+/// (made by the build with localedef, found through LOCPATH), and as the
 /// Windows C runtime names it (its code page 1252, whose isspace also takes
 /// 0xA0, the no-break space).
 #if defined(_WIN32)
@@ -49,7 +49,8 @@ constexpr const char* kCommaLocale = "German_Germany.1252";
 constexpr const char* kCommaLocaleMissing = "the C runtime does not know German_Germany.1252";
 #else
 constexpr const char* kCommaLocale = "de_DE.UTF-8";
-constexpr const char* kCommaLocaleMissing = "de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+constexpr const char* kCommaLocaleMissing =
+    "de_DE.UTF-8 is not in the folder of LOCPATH, where the build makes it (tests/CMakeLists.txt)";
 #endif
 
 /// A locale whose decimal separator is two bytes, U+066B in UTF-8, on glibc
