@@ -1,11 +1,11 @@
 // The bearing reader on arbitrary bytes, against a small model of the form
 // it accepts: white space, n or s, a number that strtod takes whole, e or w,
 // white space, at most 99 bytes.
-//  - A text not of that form gives 0x8000 with `angle` untouched.
+//  - A text not of that form gives the failure status with `angle` untouched.
 //  - A number beyond the range of a double throws the stod range error,
 //    `angle` untouched.
 //  - Otherwise the status is 0 with a direction angle inside the quadrant
-//    that the letters name, or 0x8000 with `angle` holding a decoded angle
+//    that the letters name, or the failure status with `angle` holding a decoded angle
 //    that is no bearing (above 90 degrees, negative, NaN) or the number
 //    being negative.
 // Nothing is read past the text's terminator (the copy has no slack).
@@ -28,6 +28,8 @@
 #include "fuzz_locales.h"
 
 namespace {
+
+using CorvaneM0200::Building::Shared::UnitConverter;
 
 constexpr double kUntouched = -12345.5;
 constexpr double kQuarterTurn = 1.5707963267948966;
@@ -118,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(text.get(), data, size);
     text[size] = '\0';
     fuzz_support::InEachLocale([&] {
-        if (!(Run(CorvaneM0200::Building::Shared::UnitConverter::MeetsAndBoundsStringToDouble, text.get()) ==
+        if (!(Run(UnitConverter::MeetsAndBoundsStringToDouble, text.get()) ==
               Run(bearing_reference::Read, text.get()))) {
             std::abort();
         }
@@ -128,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double angle = kUntouched;
     int status = 0;
     try {
-        status = CorvaneM0200::Building::Shared::UnitConverter::MeetsAndBoundsStringToDouble(angle, text.get());
+        status = UnitConverter::MeetsAndBoundsStringToDouble(angle, text.get());
     } catch (const std::out_of_range& error) {
         if (!form.ok || !form.out_of_range || std::strcmp(error.what(), "stod argument out of range") != 0 ||
             angle != kUntouched) {
@@ -140,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // should have thrown
     }
     if (!form.ok) {
-        if (status != 0x8000 || angle != kUntouched) {
+        if (status != UnitConverter::FailureStatus || angle != kUntouched) {
             std::abort();
         }
         return 0;
@@ -149,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (form.number < 0 || std::isnan(form.number) || !InQuadrant(form, angle)) {
             std::abort();
         }
-    } else if (status == 0x8000) {
+    } else if (status == UnitConverter::FailureStatus) {
         const bool no_bearing = std::isnan(angle) || angle < 0.0 || angle > kQuarterTurn;
         if (angle == kUntouched || !(no_bearing || form.number < 0)) {
             std::abort();

@@ -1,7 +1,7 @@
 // The bearing writer on a direction of two arbitrary doubles: the text is a
 // quadrant letter, the number with two decimals (or printf's NaN) and a
 // quadrant letter, at most 23 characters; and the reader takes every numeric
-// text back: status 0, or 0x8000 exactly where the two decimals, read as
+// text back: status 0, or the failure status exactly where the two decimals, read as
 // minutes, take the bearing past 90 degrees (n89.99e is 89 degrees 99
 // minutes). And in the C locale, de_DE.UTF-8 and ps_AF.UTF-8 alike, the
 // text is the reference's, the first form of the writer on snprintf.
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double angle = -1;
     const int status = UnitConverter::MeetsAndBoundsStringToDouble(angle, out.c_str());
     const bool overshoots = degrees * 60 + decimals > 90 * 60;
-    if (status != (overshoots ? 0x8000 : 0)) {
+    if (status != (overshoots ? UnitConverter::FailureStatus : 0)) {
         std::abort();
     }
     return 0;

@@ -10,28 +10,23 @@
 // that is not a whole number of degrees reads back as another angle.
 //
 // Both operations use the calling thread's decimal separator, which they
-// never change. The writer makes its text in one pass: it rounds the exact
-// binary value of the bearing to hundredths in integers, ties to even, as
-// "%.2f" does. The reader converts the common text, digits with at most one
-// separator, by one correctly rounded division, as strtod would; every other
-// text goes to strtod itself.
+// never change; the C runtime's side of that (the separator, white space,
+// strtod) is in CRuntimeText.cpp. The writer makes its text in one pass: it
+// rounds the exact binary value of the bearing to hundredths in integers,
+// ties to even, as "%.2f" does (Hundredths.h). The reader converts the
+// common text, digits with at most one separator, by one correctly rounded
+// division, as strtod would; every other text goes to strtod itself.
 #include <BuildingShared/UnitConverter.h>
 
-#if defined(_WIN32)
-#include <clocale>
-#else
-#include <langinfo.h>
-#endif
-
 #include <algorithm>
-#include <bit>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+
+#include "CRuntimeText.h"
+#include "Hundredths.h"
 
 namespace CorvaneM0200::Building::Shared {
 namespace {
@@ -58,46 +53,8 @@ constexpr double NearNextMinute = 0.5;
 constexpr int Success = 0;                             ///< the text was read
 constexpr int Failure = UnitConverter::FailureStatus;  ///< the text is not a bearing string
 constexpr std::size_t TextCapacity = 100;              ///< longest text read, its terminator included
+static_assert(TextCapacity - 3 <= MaxStrtodText, "the angle text of the longest text read fits strtod's copy");
 constexpr std::size_t WrittenCapacity = 24;  ///< the writer's text is cut to 23 bytes, as "%c%.2f%c" in 24 would be
-
-// White space around a bearing, as glibc's isspace reports it in every
-// locale: the six characters of the default locale, never a byte of 0x80 or
-// above. The Windows C runtime's isspace also takes 0xA0 (the no-break
-// space) in its code page 1252 locales, so there the six are named.
-bool IsSpace(unsigned char c)
-{
-#if defined(_WIN32)
-    return c == ' ' || (c >= '\t' && c <= '\r');
-#else
-    return std::isspace(c) != 0;
-#endif
-}
-
-/// The decimal separator of the calling thread's locale: one or more bytes
-/// (ps_AF.UTF-8 has the two-byte U+066B). It is the one that printf writes
-/// and strtod reads. nl_langinfo follows uselocale and writes no shared
-/// state, unlike localeconv.
-struct Separator {
-    const char* bytes;
-    std::size_t size;
-};
-
-Separator DecimalSeparator()
-{
-#if defined(_WIN32)
-    // The Windows C runtime that MinGW-w64 links (msvcrt.dll) has no
-    // nl_langinfo and no per-thread locales: its one locale is the
-    // process's, and localeconv gives that locale's separator, the one its
-    // strtod reads and the one this writer puts down.
-    const char* radix = std::localeconv()->decimal_point;
-#else
-    const char* radix = nl_langinfo(RADIXCHAR);
-#endif
-    if (radix[0] == '\0' || radix[1] == '\0') {
-        return {radix, (radix[0] == '\0') ? 0U : 1U};  // most locales: no call to strlen
-    }
-    return {radix, std::strlen(radix)};
-}
 
 // ---- Reading ----------------------------------------------------------------
 
@@ -127,14 +84,20 @@ const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end
     return p;
 }
 
-/// Reads the angle text [begin, end) when it is only digits with at most one
-/// separator and at least one digit, at most 19 digits that make a whole
-/// number w of at most 2^53, k of them after the separator. Its value is
-/// w / 10^k: both are doubles exactly, so the one division
-/// rounds the exact quotient to nearest, which is what strtod gives for the
-/// text. Such a text is never out of range, so strtod would clear errno and
-/// leave it; this does the same. Every other text returns false, with
-/// errno untouched, and is left to strtod.
+/// Reads the angle text [begin, end) when it is at least one and at most
+/// 19 digits with at most one separator, k of them after it, that make a
+/// whole number w of at most 2^53. Its value is w / 10^k, which is strtod's
+/// for the text, because:
+///  1. w and 10^k (k ≤ 19 ≤ 22) are doubles exactly, so the one division
+///     rounds the exact quotient to nearest, as strtod rounds the text;
+///  2. strtod takes digits first, and where a separator follows them, no
+///     byte of it means anything else to strtod (a sign, a digit, white
+///     space, x, e, p, a letter of inf or nan), so strtod reads the text as
+///     digits, separator, digits too;
+///  3. such a text is never out of range, so strtod would clear errno and
+///     leave it; this does the same.
+/// Every other text returns false, with errno untouched, and is left to
+/// strtod.
 bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, double& value)
 {
     if (end - begin > MaxPlainDigits + 1) {
@@ -147,11 +110,12 @@ bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, doub
     if (p < end) {
         const Separator separator = DecimalSeparator();
         // A one-byte separator, the common one, is compared without a call.
-        const bool matches = (separator.size == 1)
-                                 ? *p == static_cast<unsigned char>(separator.bytes[0])
-                                 : separator.size != 0 && static_cast<std::size_t>(end - p) >= separator.size &&
-                                       std::memcmp(p, separator.bytes, separator.size) == 0;
-        if (!matches) {
+        const bool plain = (separator.size == 1)
+                               ? *p == static_cast<unsigned char>(separator.bytes[0]) && !StrtodBytes[*p]
+                               : separator.size != 0 && static_cast<std::size_t>(end - p) >= separator.size &&
+                                     std::memcmp(p, separator.bytes, separator.size) == 0 &&
+                                     !StrtodReadsAByteOf(separator);
+        if (!plain) {
             return false;
         }
         const unsigned char* const fraction = p + separator.size;
@@ -168,123 +132,6 @@ bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, doub
     errno = 0;
     value = static_cast<double>(whole) / PowersOfTen[decimals];
     return true;
-}
-
-enum class Conversion {
-    Number,      ///< the whole angle text is a number
-    NotANumber,  ///< no number, or characters after it
-    OutOfRange,  ///< strtod reported ERANGE for the whole text
-};
-
-#if defined(_WIN32)
-/// glibc's reading of a NaN text, for the Windows build. MinGW-w64's strtod
-/// agrees with glibc's in every form but "nan(...)": it takes any characters
-/// up to the ')' (glibc only digits, letters and '_', else it stops after
-/// "nan"), reads them as a hexadecimal payload (glibc as strtoull does, in
-/// base 0, and only where that takes them all) and leaves the quiet bit
-/// clear. So NaN texts are read here as glibc reads them: optional white
-/// space (the six characters), an optional sign, "nan" in any case, then
-/// optionally "(" n-chars ")". Returns false for any other text, which is
-/// strtod's. Like glibc, sets errno to ERANGE where the payload's digits
-/// overflow 64 bits.
-bool ReadNaNAsGlibc(const char* number, const char*& stop, double& value)
-{
-    const char* p = number;
-    while (IsSpace(static_cast<unsigned char>(*p))) {
-        ++p;
-    }
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') {
-        ++p;
-    }
-    const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
-    if (lower(p[0]) != 'n' || lower(p[1]) != 'a' || lower(p[2]) != 'n') {
-        return false;
-    }
-    p += 3;
-    constexpr std::uint64_t QuietNaN = 0x7ff8000000000000;
-    constexpr std::uint64_t PayloadBits = (std::uint64_t{1} << 51) - 1;  ///< below the quiet bit
-    std::uint64_t bits = QuietNaN;
-    if (*p == '(') {
-        const char* const chars = p + 1;
-        const char* q = chars;
-        while (std::isalnum(static_cast<unsigned char>(*q)) != 0 || *q == '_') {
-            ++q;
-        }
-        if (*q == ')') {
-            // The payload: the n-chars as one whole number in base 0 (0x for
-            // hexadecimal, a leading 0 for octal), if they are all its digits.
-            int base = 10;
-            const char* digit = chars;
-            if (digit[0] == '0' && lower(digit[1]) == 'x' && std::isxdigit(static_cast<unsigned char>(digit[2])) != 0) {
-                base = 16;
-                digit += 2;
-            } else if (digit[0] == '0') {
-                base = 8;
-            }
-            std::uint64_t payload = 0;
-            bool overflow = false;
-            for (; digit < q; ++digit) {
-                const char c = lower(*digit);
-                const int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'z') ? c - 'a' + 10 : base;
-                if (d >= base) {
-                    break;
-                }
-                const auto b = static_cast<std::uint64_t>(base);
-                if (payload > (UINT64_MAX - static_cast<std::uint64_t>(d)) / b) {
-                    overflow = true;
-                }
-                payload = payload * b + static_cast<std::uint64_t>(d);
-            }
-            if (digit == q) {
-                if (overflow) {
-                    payload = UINT64_MAX;
-                    errno = ERANGE;
-                }
-                bits |= payload & PayloadBits;
-            }
-            p = q + 1;
-        }
-    }
-    if (negative) {
-        bits |= std::uint64_t{1} << 63;
-    }
-    stop = p;
-    value = std::bit_cast<double>(bits);
-    return true;
-}
-#endif
-
-/// Reads the angle text [begin, end), at most 97 bytes, with strtod, in any
-/// form that it takes in the calling thread's locale. errno is cleared right
-/// before the conversion and left as strtod sets it. With MinGW-w64's g++
-/// (which defines __USE_MINGW_ANSI_STDIO) std::strtod is MinGW-w64's own
-/// C99 conversion, not msvcrt's; in every form but NaN's (see
-/// ReadNaNAsGlibc) it gives glibc's values, end positions and ERANGE.
-Conversion ReadGeneralNumber(const unsigned char* begin, const unsigned char* end, double& value)
-{
-    char number[TextCapacity];
-    const auto length = static_cast<std::size_t>(end - begin);
-    std::memcpy(number, begin, length);
-    number[length] = '\0';
-    char* stop = nullptr;
-    errno = 0;
-#if defined(_WIN32)
-    const char* nan_stop = nullptr;
-    if (ReadNaNAsGlibc(number, nan_stop, value)) {
-        stop = number + (nan_stop - number);
-    } else {
-        value = std::strtod(number, &stop);
-    }
-#else
-    value = std::strtod(number, &stop);
-#endif
-    // The text is at least one byte long, so ending at its end means that
-    // something was converted.
-    if (stop != number + length) {
-        return Conversion::NotANumber;
-    }
-    return (errno == ERANGE) ? Conversion::OutOfRange : Conversion::Number;
 }
 
 /// floor(x), to the bit. For x from +0 up to 2^52 the floor is the whole
@@ -307,25 +154,20 @@ double Floor(double x)
 //   s = (f - m × 0.01) × 2.7777777777777777;  d = m × (1/60) + g;  D = s + d.
 // Minutes and seconds above 59 count as written (45.7590 is 46.275 degrees).
 //
-// The floor that takes the minutes is the one step whose result jumps when
-// the double lies a few units in the last place from its decimal text:
-// 45.30 is held as 45.29999999999999715..., so f × 100 is
-// 29.999999999999716 and the floor says 29, which would read the text as
-// 29 minutes and 100 seconds. Where the double is exactly the one nearest to
-// the next whole minute, g + (m + 1)/100, the text was that whole minute
-// (as far as a double can tell), and the minute is taken as written. That
-// double is (g × 100 + m + 1) / 100: a quotient of two whole numbers that
-// doubles hold exactly, so the division rounds it correctly. Every other
-// text keeps the floor, so its result is the plain steps' to the bit.
-// Negative numbers keep the plain steps; they are refused after decoding.
-//
-// The division is needed only where f × 100 lies close below the next
-// minute. If N is the double nearest to W / 100, with W = g × 100 + m + 1,
-// then |N × 100 - W| is at most 50 units in the last place of N, below 0.1
-// for N under 1e13 (a unit there is at most 2^-9), so f × 100 = N × 100 -
-// g × 100, rounded (by less than 2^-46), lies within 0.1 below m + 1, and
-// more than 0.5 above m. Where it lies 0.5 or less above m the check
-// cannot succeed and is not made.
+// The whole-minute rule: 45.30 is held as 45.29999999999999715..., f × 100
+// is 29.999999999999716 and the floor says 29 (29 minutes and 100 seconds).
+// Where N is the double nearest to W / 100, W = g × 100 + m + 1, the text
+// was that whole minute (as far as a double can tell), and m + 1 is taken.
+// The test is exact and made only where it can succeed, because, for
+// 0 ≤ N < 1e13:
+//  1. g × 100 + m + 1 is a whole number below 2^53, a double exactly, so
+//     (g × 100 + m + 1) / 100 is the double nearest to W / 100;
+//  2. a unit in the last place of N is at most 2^-9, so N × 100 lies within
+//     50 units (below 0.1) of W, and f × 100, rounded by less than 2^-46,
+//     lies within 0.1 below m + 1: more than 0.5 above m;
+//  3. so where f × 100 lies 0.5 or less above m, N is not that double.
+// Every other N keeps the floor, and its result is the plain steps' to the
+// bit; negative numbers keep the plain steps and are refused after decoding.
 double DecimalDegrees(double packed)
 {
     const double g = Floor(packed);
@@ -345,13 +187,15 @@ double DecimalDegrees(double packed)
 
 // ---- Writing ----------------------------------------------------------------
 
-/// fmod(a, QuarterTurn), exactly. For a from 0 (or -0) up to, not including,
-/// FullTurn the remainder is a - k × QuarterTurn with k from 0 to 3, and it
-/// is taken in at most two subtractions, each exact by Sterbenz's lemma:
-/// HalfTurn (exactly 2 × QuarterTurn) comes off an a from HalfTurn up to
-/// 2 × HalfTurn, then QuarterTurn off what is left from QuarterTurn up to
-/// 2 × QuarterTurn. The exact difference is the exact remainder fmod gives;
-/// -0 stays -0, as in fmod. Anything else (NaN) goes to fmod itself.
+/// fmod(a, QuarterTurn), exactly. For 0 ≤ a < FullTurn (-0 included) the
+/// remainder is a − k × QuarterTurn, k from 0 to 3, taken in at most two
+/// subtractions, each exact, because:
+///  1. HalfTurn is exactly 2 × QuarterTurn and FullTurn 4 × QuarterTurn;
+///  2. HalfTurn ≤ a < 2 × HalfTurn: a − HalfTurn is exact (Sterbenz);
+///  3. QuarterTurn ≤ a < 2 × QuarterTurn: a − QuarterTurn is exact (Sterbenz);
+///  4. an exact difference is the exact remainder that fmod gives, and -0
+///     stays -0, as in fmod.
+/// Anything else (NaN) goes to fmod itself.
 double QuarterRemainder(double a)
 {
     if (!(a >= 0.0 && a < FullTurn)) {
@@ -366,95 +210,50 @@ double QuarterRemainder(double a)
     return a;
 }
 
-constexpr int SignificandBits = 52;       ///< stored fraction bits of a double
-constexpr int DoubleExponentBias = 1023;  ///< bias of a double's stored exponent
-/// magnitude = m × 2^(biased exponent − 1075) with the whole 53-bit m: the
-/// bias plus the fraction bits, which m holds in front of the point.
-constexpr int WholeSignificandBias = DoubleExponentBias + SignificandBits;
-static_assert(WholeSignificandBias == 1075);
-constexpr int MaxExactShift = 60;  ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
-
-/// A non-negative finite `magnitude` below 1024 rounded to a whole number of
-/// hundredths, from its exact binary value, ties to even, as "%.2f" rounds:
-/// magnitude is m × 2^-shift with a whole m below 2^53 and a shift of 43 or
-/// more, so the hundredths are m × 100 / 2^shift, and the bits shifted out
-/// decide the rounding.
-std::uint64_t RoundToHundredths(double magnitude)
+/// Copies the `size` bytes at `bytes` to `p`, or as many as fit before
+/// `last`; returns the end.
+char* PutCut(char* p, const char* last, const char* bytes, std::size_t size)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> SignificandBits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << SignificandBits) - 1);
-    // Subnormals have no implicit bit.
-    const std::uint64_t m = (biased == 0) ? fraction : (fraction | (std::uint64_t{1} << SignificandBits));
-    const int shift = (biased == 0) ? WholeSignificandBias - 1 : WholeSignificandBias - biased;
-    if (shift > MaxExactShift) {
-        return 0;  // m × 100 < 2^60 ≤ half of 2^shift: below half a hundredth
+    const std::size_t fits = std::min(size, static_cast<std::size_t>(last - p));
+    for (std::size_t i = 0; i < fits; ++i) {
+        *p++ = bytes[i];
     }
-    const std::uint64_t scaled = m * 100;  // exact: below 2^60
-    std::uint64_t q = scaled >> shift;
-    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) {
-        ++q;
-    }
-    return q;
-}
-
-/// Writes at `p` the decimal digits of `whole` (below 1000), no leading
-/// zeros; returns the end.
-char* PutWhole(char* p, unsigned whole)
-{
-    if (whole >= 100) {
-        *p++ = static_cast<char>('0' + whole / 100);
-        whole %= 100;
-        *p++ = static_cast<char>('0' + whole / 10);
-    } else if (whole >= 10) {
-        *p++ = static_cast<char>('0' + whole / 10);
-    }
-    *p++ = static_cast<char>('0' + whole % 10);
     return p;
 }
 
 /// Writes the text "%c%.2f%c" makes of the letters and `bearing` (from 0 to
-/// 90, or NaN) into `text`, cut to the capacity as snprintf would cut it
-/// (which only a separator of 16 bytes or more could need); returns its
-/// length.
+/// 90, or NaN) into `text`, cut to the capacity as snprintf would cut it;
+/// returns its length. Only a separator of 18 bytes or more is cut: the
+/// letter, two digits, the separator and the tail of three bytes then take
+/// 24 bytes or more.
 std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
 {
     char* p = text;
-    char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
     *p++ = north_south;
-    if (std::signbit(bearing)) {
-        *p++ = '-';
-    }
     if (std::isnan(bearing)) {
-        // printf's NaN, its sign in front as for a number.
+        // printf's NaN, its sign in front as for a number. A number's sign
+        // is never set: every bearing from 0 to 90 is +0 or above.
+        if (std::signbit(bearing)) {
+            *p++ = '-';
+        }
         *p++ = 'n';
         *p++ = 'a';
         *p++ = 'n';
         *p++ = east_west;
         return static_cast<std::size_t>(p - text);
     }
-    const std::uint64_t hundredths = RoundToHundredths(std::fabs(bearing));
-    p = PutWhole(p, static_cast<unsigned>(hundredths / 100));
-    const auto cents = static_cast<unsigned>(hundredths % 100);
-    const Separator separator = DecimalSeparator();
-    const char tail[] = {static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10), east_west};
-    if (separator.size + sizeof tail <= static_cast<std::size_t>(last - p)) {
-        for (std::size_t i = 0; i < separator.size; ++i) {
-            *p++ = separator.bytes[i];
-        }
-        p[0] = tail[0];
-        p[1] = tail[1];
-        p[2] = tail[2];
-        return static_cast<std::size_t>(p + sizeof tail - text);
+    const Hundredths rounded = RoundToHundredths(bearing);
+    const auto whole = static_cast<unsigned>(rounded.whole);  // 0 to 90
+    if (whole >= 10) {
+        *p++ = static_cast<char>('0' + whole / 10);
     }
-    const std::size_t separator_size = std::min(separator.size, static_cast<std::size_t>(last - p));
-    std::memcpy(p, separator.bytes, separator_size);
-    p += separator_size;
-    const std::size_t tail_size = std::min(sizeof tail, static_cast<std::size_t>(last - p));
-    std::memcpy(p, tail, tail_size);
-    p += tail_size;
+    *p++ = static_cast<char>('0' + whole % 10);
+    const Separator separator = DecimalSeparator();
+    const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
+                         east_west};
+    char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
+    p = PutCut(p, last, separator.bytes, separator.size);
+    p = PutCut(p, last, tail, sizeof tail);
     return static_cast<std::size_t>(p - text);
 }
 
@@ -471,16 +270,13 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     }
     // White space around the bearing is ignored. Bytes are classified as
     // unsigned char: a byte of 0x80 or more is a character, not a negative
-    // number.
+    // number. The letters are checked before the number is read.
     const auto* first = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* last = first + length;
-    // The quadrant letters are letters, which no locale counts as white
-    // space, so the common text, a letter at each end, asks nothing of the
-    // locale here.
-    while (first < last && *first != 'n' && *first != 's' && IsSpace(*first)) {
+    while (first < last && IsSpace(*first)) {
         ++first;
     }
-    while (last > first && last[-1] != 'e' && last[-1] != 'w' && IsSpace(last[-1])) {
+    while (last > first && IsSpace(last[-1])) {
         --last;
     }
     if (last - first < 3) {
@@ -496,7 +292,7 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     // space in front of it (n 45e reads), but nothing may follow (n45 e).
     double packed = 0.0;
     if (!ReadPlainDecimal(first + 1, last - 1, packed)) {
-        switch (ReadGeneralNumber(first + 1, last - 1, packed)) {
+        switch (ReadWithStrtod(first + 1, last - 1, packed)) {
             case Conversion::Number:
                 break;
             case Conversion::NotANumber:

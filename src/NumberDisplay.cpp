@@ -4,32 +4,25 @@
 //
 // The text is written in one pass into a buffer on the stack and copied
 // into the result once. The rounding to hundredths is done on the exact
-// binary value, in integers, the way printf does it: the double is
-// m × 2^-k with a 53-bit whole m, so the hundredths are m × 100 / 2^k, and
-// the bits shifted out decide the rounding, ties to even. No step can fail,
-// so the only exception that can leave is the result's own allocation.
+// binary value, in integers, the way printf does it (Hundredths.h). No step
+// can fail, so the only exception that can leave is the result's own
+// allocation.
 #include <BuildingShared/UnitConverter.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "Hundredths.h"
+
 namespace CorvaneM0200::Building::Shared {
 namespace {
 
-constexpr int GroupSize = 3;              ///< digits between two separators
-constexpr char GroupSeparator = ',';      ///< between groups; follows no locale
-constexpr char DecimalPoint = '.';        ///< before the decimals; follows no locale
-constexpr int SignificandBits = 52;       ///< stored fraction bits of a double
-constexpr int DoubleExponentBias = 1023;  ///< bias of a double's stored exponent
-/// magnitude = m × 2^(biased exponent − 1075) with the whole 53-bit m: the
-/// bias plus the fraction bits, which m holds in front of the point.
-constexpr int WholeSignificandBias = DoubleExponentBias + SignificandBits;
-static_assert(WholeSignificandBias == 1075);
-constexpr int MaxExactShift = 60;                   ///< m × 100 < 2^60, so a shift up to 60 keeps its bits
+constexpr int GroupSize = 3;                        ///< digits between two separators
+constexpr char GroupSeparator = ',';                ///< between groups; follows no locale
+constexpr char DecimalPoint = '.';                  ///< before the decimals; follows no locale
 constexpr int MaxWholeDigits = DBL_MAX_10_EXP + 1;  ///< digits of the largest double, 309
 /// Bytes of the buffer for the longest display text: sign, digits,
 /// separators, point, two decimals and the terminator.
@@ -45,37 +38,6 @@ constexpr char DigitPairs[] =
 inline void PutPair(char* out, unsigned pair)
 {
     std::memcpy(out, DigitPairs + 2 * static_cast<std::size_t>(pair), 2);
-}
-
-/// The whole part and the hundredths of a finite, non-negative `magnitude`
-/// below 2^64, rounded to the nearest hundredth, ties to even.
-struct Hundredths {
-    std::uint64_t whole;
-    unsigned cents;
-};
-
-Hundredths RoundToHundredths(double magnitude)
-{
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> SignificandBits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << SignificandBits) - 1);
-    // magnitude = m × 2^-shift exactly; subnormals have no implicit bit.
-    const std::uint64_t m = (biased == 0) ? fraction : (fraction | (std::uint64_t{1} << SignificandBits));
-    const int shift = (biased == 0) ? WholeSignificandBias - 1 : WholeSignificandBias - biased;
-    if (shift <= 0) {
-        return {m << -shift, 0};  // a whole number; below 2^64 by the caller
-    }
-    if (shift > MaxExactShift) {
-        return {0, 0};  // m × 100 < 2^60 ≤ half of 2^shift: below half a hundredth
-    }
-    const std::uint64_t scaled = m * 100;  // exact: below 2^60
-    std::uint64_t q = scaled >> shift;
-    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) {
-        ++q;
-    }
-    return {q / 100, static_cast<unsigned>(q % 100)};
 }
 
 /// Writes `whole`, grouped, so that its last digit is just before `end`;

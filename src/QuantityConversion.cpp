@@ -31,22 +31,21 @@ static_assert(MetersPerFoot == 1.0 / FeetPerMeter);
 static_assert(SquareMetersPerSquareFoot == 1.0 / (FeetPerMeter * FeetPerMeter));
 static_assert(CubicMetersPerCubicFoot == 1.0 / (FeetPerMeter * FeetPerMeter * FeetPerMeter));
 
-constexpr int GridPlaces = 2;  ///< the place count every caller rounds with: a grid of 1/20
+/// The grid of 0.05 of the unit: 20 steps a unit.
+constexpr double GridStepsPerUnit = 20.0;
 
-// Rounds `value` to the nearest multiple of 1/scale, halves away from zero,
-// where scale is ten times `places` (not ten to its power: 2 gives 20, a
-// grid of 0.05). Each step is one double operation, rounded to nearest:
-//  - v = value × scale is rounded before 0.5 is added, and v ± 0.5 is
-//    rounded before the floor or ceiling, so a v just short of a midpoint
-//    (0.49999999999999994) can still reach the farther multiple, and from
-//    2^52 to 2^53 the ±0.5 makes a tie that goes to the even neighbour;
-//  - the last step divides by scale rather than multiplying by 1/scale,
-//    which gives the double nearest to each multiple (66 / 20 is 3.3).
+// Rounds `value` to the nearest multiple of 1/20, halves away from zero.
+// Each step is one double operation, rounded to nearest:
+//  1. v = value × 20 is rounded before 0.5 is added, and v ± 0.5 is rounded
+//     before the floor or ceiling, so a v just short of a midpoint
+//     (0.49999999999999994) can still reach the farther multiple, and from
+//     2^52 to 2^53 the ±0.5 makes a tie that goes to the even neighbour;
+//  2. the last step divides by 20 rather than multiplying by 0.05, which
+//     gives the double nearest to each multiple (66 / 20 is 3.3).
 // NaN and values that end at zero give +0.0; infinities stay.
-double RoundOff(double value, int places)
+double RoundOntoGrid(double value)
 {
-    const double scale = static_cast<double>(10 * places);
-    const double v = value * scale;
+    const double v = value * GridStepsPerUnit;
     double n = 0.0;
     if (v >= 0.0) {
         n = std::floor(v + 0.5);
@@ -56,24 +55,24 @@ double RoundOff(double value, int places)
             n = 0.0;
         }
     }
-    return n / scale;
+    return n / GridStepsPerUnit;
 }
 
 }  // namespace
 
 double UnitConverter::ToFeet(double value)
 {
-    return RoundOff(value * FeetPerMeter, GridPlaces);
+    return RoundOntoGrid(value * FeetPerMeter);
 }
 
 double UnitConverter::ToSquareFeet(double value)
 {
-    return RoundOff(value * SquareFeetPerSquareMeter, GridPlaces);
+    return RoundOntoGrid(value * SquareFeetPerSquareMeter);
 }
 
 double UnitConverter::ToCubicFeet(double value)
 {
-    return RoundOff(value * CubicFeetPerCubicMeter, GridPlaces);
+    return RoundOntoGrid(value * CubicFeetPerCubicMeter);
 }
 
 double UnitConverter::FromFeet(double value)
@@ -94,32 +93,32 @@ double UnitConverter::FromCubicFeet(double value)
 // The metric operations convert nothing; all six only round onto the grid.
 double UnitConverter::ToMeters(double value)
 {
-    return RoundOff(value, GridPlaces);
+    return RoundOntoGrid(value);
 }
 
 double UnitConverter::FromMeters(double value)
 {
-    return RoundOff(value, GridPlaces);
+    return RoundOntoGrid(value);
 }
 
 double UnitConverter::ToSquareMeters(double value)
 {
-    return RoundOff(value, GridPlaces);
+    return RoundOntoGrid(value);
 }
 
 double UnitConverter::FromSquareMeters(double value)
 {
-    return RoundOff(value, GridPlaces);
+    return RoundOntoGrid(value);
 }
 
 double UnitConverter::ToCubicMeters(double value)
 {
-    return RoundOff(value, GridPlaces);
+    return RoundOntoGrid(value);
 }
 
 double UnitConverter::FromCubicMeters(double value)
 {
-    return RoundOff(value, GridPlaces);
+    return RoundOntoGrid(value);
 }
 
 }  // namespace CorvaneM0200::Building::Shared

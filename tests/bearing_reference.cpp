@@ -2,13 +2,18 @@
 // by step as documented; see bearing_reference.h.
 #include "bearing_reference.h"
 
+#include <BuildingShared/UnitConverter.h>
+
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace bearing_reference {
 namespace {
@@ -18,6 +23,8 @@ constexpr double kHalfTurn = 3.141592653589793;
 constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr double kThreeQuarterTurn = 4.71238898038469;
 constexpr std::size_t kTextCapacity = 100;
+constexpr std::size_t kWrittenCapacity = 24;
+constexpr int kFailure = CorvaneM0200::Building::Shared::UnitConverter::FailureStatus;
 
 // Packed degrees to degrees, with the minute taken as written where the
 // double is the one nearest to the next whole minute.
@@ -55,11 +62,11 @@ bool IsSpace(unsigned char c)
 int Read(double& angle, const char* text)
 {
     if (text == nullptr) {
-        return 0x8000;
+        return kFailure;
     }
     const std::size_t length = ::strnlen(text, kTextCapacity);
     if (length >= kTextCapacity) {
-        return 0x8000;
+        return kFailure;
     }
     const auto* first = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* last = first + length;
@@ -71,12 +78,12 @@ int Read(double& angle, const char* text)
     }
     const auto size = static_cast<std::size_t>(last - first);
     if (size < 3) {
-        return 0x8000;
+        return kFailure;
     }
     const unsigned char north_south = first[0];
     const unsigned char east_west = last[-1];
     if ((north_south != 'n' && north_south != 's') || (east_west != 'e' && east_west != 'w')) {
-        return 0x8000;
+        return kFailure;
     }
     char number[kTextCapacity];
     const std::size_t number_length = size - 2;
@@ -86,7 +93,7 @@ int Read(double& angle, const char* text)
     errno = 0;
     const double packed = std::strtod(number, &stop);
     if (stop == number || stop != number + number_length) {
-        return 0x8000;
+        return kFailure;
     }
     if (errno == ERANGE) {
         throw std::out_of_range("stod argument out of range");
@@ -94,7 +101,7 @@ int Read(double& angle, const char* text)
     const double bearing = Degrees(packed) * 0.017453292519943295;
     angle = bearing;
     if (bearing > kQuarterTurn || !(bearing >= 0.0) || packed < 0.0) {
-        return 0x8000;
+        return kFailure;
     }
     if (north_south == 'n') {
         angle = (east_west == 'e') ? kQuarterTurn - bearing : bearing + kQuarterTurn;
@@ -125,9 +132,27 @@ Bearing Reduce(double theta)
 std::string Write(double theta)
 {
     const Bearing b = Reduce(theta);
-    char text[24];
+    char text[kWrittenCapacity];
     static_cast<void>(std::snprintf(text, sizeof text, "%c%.2f%c", b.north_south, b.degrees, b.east_west));
     return text;
+}
+
+std::string WriteCorrectlyRounded(double theta, std::string_view separator)
+{
+    const Bearing b = Reduce(theta);
+    std::string text(1, b.north_south);
+    if (std::isnan(b.degrees)) {
+        text += std::signbit(b.degrees) ? "-nan" : "nan";  // glibc printf's NaN
+    } else {
+        char number[32];
+        const std::to_chars_result end =
+            std::to_chars(number, number + sizeof number, b.degrees, std::chars_format::fixed, 2);
+        const std::string_view digits(number, static_cast<std::size_t>(end.ptr - number));
+        const std::size_t point = digits.find('.');
+        text.append(digits.substr(0, point)).append(separator).append(digits.substr(point + 1));
+    }
+    text += b.east_west;
+    return text.substr(0, kWrittenCapacity - 1);
 }
 
 }  // namespace bearing_reference

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace bearing_reference {
 
@@ -26,5 +27,12 @@ Bearing Reduce(double theta);
 /// The bearing string that DirectionToMeetsAndBoundsString writes for the
 /// direction angle `theta`: Reduce, then snprintf("%c%.2f%c") into 24 bytes.
 std::string Write(double theta);
+
+/// The same text made without printf: the bearing's "%.2f" text as the C
+/// locale writes it (by std::to_chars, correctly rounded from the exact
+/// binary value, ties to even), with `separator` in place of the point, cut
+/// to 23 bytes as snprintf into 24 cuts it. It is Write's text in every
+/// locale where printf rounds correctly.
+std::string WriteCorrectlyRounded(double theta, std::string_view separator);
 
 }  // namespace bearing_reference

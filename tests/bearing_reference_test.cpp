@@ -1,16 +1,18 @@
 // The bearing operations against the reference built on snprintf and strtod
 // (bearing_reference.h), bit for bit, in the C locale, a comma locale and a
 // locale with a two-byte separator, each switched for the process and for
-// the thread. The reader is compared on status, angle, exception and errno;
-// the writer on the whole text.
+// the thread, and in locales whose separator strtod reads itself (a sign,
+// white space, x, a digit) or is 18 bytes long. The reader is compared on
+// status, angle, exception and errno; the writer on the whole text.
 //
 // The program runs against the AngleToXY of angle_from_z.cpp, so that the
 // writer can be given any direction angle: it hands back the angle that a
 // test puts in the z component (see tests/CMakeLists.txt for how each system
 // binds the library's call to it).
 //
-// On Windows the C runtime has no per-thread locales and no locale with a
-// two-byte separator: those cases are skipped there, each with its reason.
+// On Windows the C runtime has no per-thread locales, no locale with a
+// two-byte separator and none of the made ones: those cases are skipped
+// there, each with its reason.
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>
@@ -59,10 +61,21 @@ constexpr bool kWindows = true;
 constexpr bool kWindows = false;
 #endif
 
+/// What the writer's text is compared with.
+enum class WriterReference {
+    Printf,            ///< bearing_reference::Write, snprintf's text
+    CorrectlyRounded,  ///< bearing_reference::WriteCorrectlyRounded, where printf misrounds
+};
+
 struct LocaleCase {
     const char* name;
     LocaleScope scope;
     const char* separator;  // its decimal separator, as printf writes it
+    /// One of the locales that the build makes for the tests (locales.h).
+    bool made_for_tests = false;
+    WriterReference writer = WriterReference::Printf;
+    /// The locale with the 18-byte separator, made at run time (locales.h).
+    bool made_at_run_time = false;
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* os)
@@ -155,17 +168,36 @@ protected:
             testing_support::kNoTwoByteSeparator != nullptr) {
             GTEST_SKIP() << testing_support::kNoTwoByteSeparator;
         }
-        locale_ = std::make_unique<testing_support::ScopedLocale>(GetParam().name, GetParam().scope);
+        if ((GetParam().made_for_tests || GetParam().made_at_run_time) && testing_support::kNoTestLocales != nullptr) {
+            GTEST_SKIP() << testing_support::kNoTestLocales;
+        }
+        std::string name = GetParam().name;
+#if !defined(_WIN32)
+        if (GetParam().made_at_run_time) {
+            const testing_support::LongSeparatorLocale& made = testing_support::TheLongSeparatorLocale();
+            if (!made.why_not().empty()) {
+                BUILDINGSHARED_LOCALE_MISSING(made.why_not());
+            }
+            name = made.name();
+        }
+#endif
+        locale_ = std::make_unique<testing_support::ScopedLocale>(name.c_str(), GetParam().scope);
         if (!locale_->ok()) {
-            const std::string missing = std::string("locale ") + GetParam().name + " is not known to the C runtime" +
-                                        (kWindows ? ""
-                                                  : " (localedef -i " + std::string(GetParam().name).substr(0, 5) +
-                                                        " -f UTF-8 " + GetParam().name + ")");
+            const std::string missing =
+                std::string("locale ") + GetParam().name + " is not known to the C runtime" +
+                (kWindows ? "" : " (the build makes it in the folder of LOCPATH: tests/CMakeLists.txt)");
             BUILDINGSHARED_LOCALE_MISSING(missing);
         }
         separator_ = GetParam().separator;
+        // The locale is the one the case names: printf writes its separator.
+        char half[64];
+        static_cast<void>(std::snprintf(half, sizeof half, "%.1f", 0.5));
+        ASSERT_EQ(Printable(half), Printable(("0" + separator_ + "5").c_str())) << "the separator of " << name;
     }
-    void TearDown() override { locale_.reset(); }
+    void TearDown() override
+    {
+        locale_.reset();
+    }
 
     /// Reads `text` with the library and the reference; a mismatch is a
     /// failure, reported in full for the first few.
@@ -186,7 +218,9 @@ protected:
         ++compared_;
         Utf8String out("previous content, long enough to live on the heap");
         UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(0, 0, theta));
-        std::string expected = bearing_reference::Write(theta);
+        std::string expected = (GetParam().writer == WriterReference::Printf)
+                                   ? bearing_reference::Write(theta)
+                                   : bearing_reference::WriteCorrectlyRounded(theta, separator_);
         if (kWindows && std::isnan(bearing_reference::Reduce(theta).degrees)) {
             // MinGW-w64's printf writes every NaN "nan", without the sign
             // that glibc's writes; the library writes glibc's text on every
@@ -247,8 +281,8 @@ TEST_P(BearingAgainstReference, ReadsEveryWholeSecondAndMinute)
 /// Random texts of the forms the reader takes and of forms close to them:
 /// a letter pair with digits and one separator most of the time, and now
 /// and then white space, signs, exponents, hexadecimal, infinities, NaN,
-/// other locales' separators, two separators, long digit runs, wrong
-/// letters and texts near the 99-byte limit.
+/// other locales' separators, two separators, long digit runs, punctuation
+/// among the digits, wrong letters and texts near the 99-byte limit.
 class TextGenerator {
 public:
     TextGenerator(std::uint64_t seed, std::string separator) : random_(seed), separator_(std::move(separator)) {}
@@ -307,6 +341,15 @@ private:
         }
     }
 
+    /// Now and then a byte that is no digit: those beside the digits ('/'
+    /// and ':') most often, or other punctuation.
+    void Punctuation()
+    {
+        if (Chance(25)) {
+            Pick({"/", ":", "/", ":", ";", "'", "_", "(", ")", "*", "#", "@", "!", "~"});
+        }
+    }
+
     void Number()
     {
         // Mostly two digits or fewer before the separator, at times many
@@ -314,6 +357,7 @@ private:
         const unsigned whole =
             Chance(20) ? static_cast<unsigned>(random_() % 40) : static_cast<unsigned>(random_() % 3);
         Digits(whole);
+        Punctuation();
         if (Chance(8)) {
             return;
         }
@@ -325,6 +369,7 @@ private:
         const unsigned decimals =
             Chance(20) ? static_cast<unsigned>(random_() % 40) : static_cast<unsigned>(random_() % 9);
         Digits(decimals);
+        Punctuation();
         if (Chance(30)) {
             text_ += separator_;
             Digits(static_cast<unsigned>(random_() % 3));
@@ -513,7 +558,24 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{testing_support::kCommaLocale, LocaleScope::Process, ","},
                     LocaleCase{testing_support::kCommaLocale, LocaleScope::Thread, ","},
                     LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Process, "\xd9\xab"},
-                    LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Thread, "\xd9\xab"}),
+                    LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Thread, "\xd9\xab"},
+                    // Separators that strtod reads itself: the fast reader
+                    // leaves the texts with them to strtod.
+                    LocaleCase{testing_support::kMinusSeparatorLocale, LocaleScope::Thread, "-", true},
+                    LocaleCase{testing_support::kPlusSeparatorLocale, LocaleScope::Thread, "+", true},
+                    LocaleCase{testing_support::kSpaceSeparatorLocale, LocaleScope::Thread, " ", true},
+                    LocaleCase{testing_support::kTabSeparatorLocale, LocaleScope::Process, "\t", true},
+                    LocaleCase{testing_support::kLetterXSeparatorLocale, LocaleScope::Thread, "x", true},
+                    // glibc's printf misrounds with a digit for the separator
+                    // (11.11 gives 11211); the writer gives the correctly
+                    // rounded hundredths.
+                    LocaleCase{testing_support::kDigitOneSeparatorLocale, LocaleScope::Thread, "1", true,
+                               WriterReference::CorrectlyRounded},
+                    // Longer than "%c%.2f%c" in 24 bytes holds: the text is cut.
+                    LocaleCase{"nine U+066B", LocaleScope::Process, testing_support::kLongSeparator, false,
+                               WriterReference::Printf, true},
+                    LocaleCase{"nine U+066B", LocaleScope::Thread, testing_support::kLongSeparator, false,
+                               WriterReference::Printf, true}),
     CaseName);
 
 }  // namespace

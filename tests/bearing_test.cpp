@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +29,7 @@ using testing_support::SameDouble;
 using testing_support::Show;
 
 constexpr int kOk = 0;
-constexpr int kFailure = 0x8000;
+constexpr int kFailure = UnitConverter::FailureStatus;
 constexpr double kUntouched = 777.25;  // what `angle` holds before each call
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kQuarter = 1.5707963267948966;
@@ -140,6 +141,17 @@ TEST(BearingRead, ReadsEachCase)
         {"n45 e", kFailure, kUntouched},
         {"n45ee", kFailure, kUntouched},
         {"n1e999 e", kFailure, kUntouched},
+        // The letters are checked before the number: no range error.
+        {"n1e999x", kFailure, kUntouched},
+        // The bytes beside the digits, '/' (0x2f) and ':' (0x3a), and other
+        // punctuation are no digits.
+        {"n4:e", kFailure, kUntouched},
+        {"n0.:e", kFailure, kUntouched},
+        {"n4/e", kFailure, kUntouched},
+        {"n/4e", kFailure, kUntouched},
+        {"n0./e", kFailure, kUntouched},
+        {"n45.3:e", kFailure, kUntouched},
+        {"n4;5e", kFailure, kUntouched},
         // Found by fuzzing: strtod reports a range error for the 1e999 it
         // stops after, but the number does not fill the angle text, so this
         // is a refusal, not the range exception.
@@ -227,6 +239,31 @@ TEST(BearingRead, NaNFormsReadAsGlibcReadsThem)
     double angle = kUntouched;
     EXPECT_THROW(UnitConverter::MeetsAndBoundsStringToDouble(angle, "nnan(99999999999999999999)e"), std::out_of_range);
     EXPECT_TRUE(SameDouble(angle, kUntouched));
+}
+
+// errno is left alone by a text refused before its number is reached, and
+// otherwise set to 0 and then left as strtod leaves it for the number,
+// accepted or not.
+TEST(BearingRead, SetsErrnoOnceTheNumberIsReached)
+{
+    constexpr int kBefore = EDOM;
+    const struct {
+        const char* text;
+        int error;
+    } cases[] = {
+        {"ne", kBefore}, {"  ", kBefore}, {"n1e999x", kBefore}, {"N45E", kBefore},    {"n e", 0},          {"n45e", 0},
+        {"n45.5e", 0},   {"n0x2de", 0},   {"n-45e", 0},         {"n1e999 e", ERANGE}, {"n1e999e", ERANGE},
+    };
+    for (const auto& c : cases) {
+        double angle = kUntouched;
+        errno = kBefore;
+        try {
+            static_cast<void>(UnitConverter::MeetsAndBoundsStringToDouble(angle, c.text));
+        } catch (const std::out_of_range&) {
+            EXPECT_EQ(std::string(c.text), "n1e999e");
+        }
+        EXPECT_EQ(errno, c.error) << '"' << c.text << '"';
+    }
 }
 
 TEST(BearingRead, NumbersOutOfRangeRaiseTheStodError)
@@ -431,8 +468,10 @@ TEST(BearingWrite, WritesEachDirection)
 
 TEST(BearingWrite, NaNDirectionIsSouthEastAroundPrintfsNaN)
 {
-    const std::string text = Write(kNaN, 1);
-    EXPECT_TRUE(text == "snane" || text == "s-nane") << text;
+    // The NaN that AngleToXY gives keeps the sign of the component's NaN,
+    // and the text shows it: glibc printf's "-nan" for the sign bit set.
+    EXPECT_EQ(Write(kNaN, 1), "snane");
+    EXPECT_EQ(Write(-kNaN, 1), "s-nane");
 }
 
 TEST(BearingWrite, ReplacesWhateverTheOutputHeld)

@@ -49,11 +49,17 @@ TEST(BearingWriteAngle, ReducesAndWritesEachAngle)
         {-2e-16, "n90.00e"},
         {-std::numeric_limits<double>::denorm_min(), "n90.00e"},
         {-1e-15, "s90.00e"},
+        // An infinity reduces to the processor's default NaN, whose sign
+        // differs between processors: either text is glibc printf's.
         {std::numeric_limits<double>::infinity(), "snane"},
+        // A NaN keeps its sign bit through the reduction, and the text
+        // shows it.
+        {std::numeric_limits<double>::quiet_NaN(), "snane"},
+        {-std::numeric_limits<double>::quiet_NaN(), "s-nane"},
     };
     for (const auto& c : cases) {
         const std::string text = WriteAngle(c.angle);
-        if (std::string(c.expected) == "snane") {
+        if (std::isinf(c.angle)) {
             EXPECT_TRUE(text == "snane" || text == "s-nane") << c.angle << " gave " << text;
         } else {
             EXPECT_EQ(text, c.expected) << c.angle;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <utility>
 
 #include "support.h"
@@ -16,57 +17,22 @@
 namespace {
 
 using CorvaneM0200::DVec3d;
-using CorvaneM0200::Utf8PrintfString;
-using CorvaneM0200::Utf8String;
 
-TEST(HostText, PrintfStringHoldsWhatSnprintfWrites)
+// What the library relies on of the text: made from a NUL-terminated text
+// or a standard string, replaced whole by assign, moved.
+TEST(HostText, HoldsExactlyTheTextItIsGiven)
 {
-    EXPECT_EQ(Utf8PrintfString("%.2f", 1234567.891), "1234567.89");
-    EXPECT_EQ(Utf8PrintfString("00%d", 7), "007");
-    EXPECT_EQ(Utf8PrintfString("%s%s", "ab", "cd"), "abcd");
-    EXPECT_EQ(Utf8PrintfString("%s", ""), "");
-    const Utf8PrintfString long_text("%0100d", 5);
-    EXPECT_EQ(long_text.size(), 100U);
-    EXPECT_EQ(long_text.back(), '5');
-}
-
-// The shortest results: the length is the text's, with no byte more or less
-// and the terminator right behind it.
-TEST(HostText, PrintfStringHoldsOneCharacterAndEmptyTexts)
-{
-    const struct {
-        Utf8PrintfString text;
-        const char* expected;
-    } cases[] = {
-        {Utf8PrintfString("%c", 'x'), "x"},     {Utf8PrintfString("%d", 7), "7"},
-        {Utf8PrintfString("%s", "a"), "a"},     {Utf8PrintfString("%.0f", 0.25), "0"},
-        {Utf8PrintfString("%s", ""), ""},       {Utf8PrintfString("%.0s", "not written"), ""},
-        {Utf8PrintfString("%s%s", "", ""), ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        EXPECT_EQ(c.text.size(), std::strlen(c.expected));
-        EXPECT_EQ(c.text, c.expected);
-        EXPECT_EQ(c.text.c_str()[c.text.size()], '\0');
-        Utf8PrintfString source = c.text;
-        const Utf8String moved(std::move(source));
-        EXPECT_EQ(moved, c.expected);
-    }
-}
-
-TEST(HostText, ConstructionFromPrintfStringLeavesTheSourceEmpty)
-{
-    Utf8PrintfString source("%s", "a text longer than the small-string buffer");
-    const Utf8String text(std::move(source));
-    EXPECT_EQ(text, "a text longer than the small-string buffer");
-    EXPECT_TRUE(source.empty());  // NOLINT(bugprone-use-after-move): the promise under test
-}
-
-TEST(HostText, FormattingMayReadTheStringItReplaces)
-{
-    Utf8String text("234,567.89");
-    text = Utf8PrintfString("%s%s", "1,", text.c_str());
-    EXPECT_EQ(text, "1,234,567.89");
+    const CorvaneM0200::Utf8String empty("");
+    EXPECT_TRUE(empty.empty());
+    CorvaneM0200::Utf8String text("a text longer than the small-string buffer");
+    EXPECT_EQ(std::strlen(text.c_str()), text.size());
+    text.assign("n45.00e", 7);
+    EXPECT_EQ(text, "n45.00e");
+    EXPECT_EQ(text.c_str()[text.size()], '\0');
+    const CorvaneM0200::Utf8String copied(std::string("1,234.50"));
+    EXPECT_EQ(copied, "1,234.50");
+    const CorvaneM0200::Utf8String moved(std::move(text));
+    EXPECT_EQ(moved, "n45.00e");
 }
 
 TEST(HostGeometry, AngleFromTheXAxisIsAtan2)

@@ -112,60 +112,94 @@ public:
     // A direction angle is in radians, counter-clockwise from east (+X)
     // towards north (+Y): east 0, north π/2, west π, south 3π/2. A bearing
     // string is a lower-case n or s, the angle from the north-south line,
-    // and a lower-case e or w. Numbers are written and read in the calling
-    // thread's C locale (its decimal separator), which is never changed.
-    // White space around a bearing is the six characters of the default
-    // locale (space, \t, \n, \v, \f, \r) in every locale on every system.
-    // Windows: the C runtime of MinGW-w64 (msvcrt.dll) has no per-thread
-    // locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) fails), so
-    // there the separator is always the process's, as setlocale sets it
-    // (read with localeconv), and none of its locales has a separator of
-    // more than one byte. The texts written, NaN's included, are made by
-    // the library itself, and NaN texts are read as glibc reads them, so in
-    // the C and comma locales the results are Linux's to the bit.
+    // and a lower-case e or w. Numbers are written and read with the calling
+    // thread's decimal separator (its C locale), which is never changed.
+    // White space around a bearing is space, \t, \n, \v, \f and \r, in every
+    // locale. Each step below is one IEEE 754 double operation rounded to
+    // nearest, in the order given. Where C runtimes differ (the Windows
+    // one's locales, strtod and printf), docs/platforms.md says so, under
+    // "The C runtime's number text".
 
-    /// Writes into `out` the bearing of `direction`'s angle in the XY plane
-    /// (from DVec3d::AngleToXY on the +X axis, reduced to one turn), in
-    /// decimal degrees with two decimals: (1, 2, 0) gives "n26.57e", east
-    /// "n90.00e", north "n0.00w", west "s90.00w", south "s0.00e". Each
-    /// quadrant holds the axis at which it begins, counter-clockwise; an
-    /// angle a hair below zero is east. The number is the bearing rounded
-    /// to hundredths from its exact binary value, ties to even, exactly as
-    /// "%.2f" writes it, with the calling thread's decimal separator (which
-    /// may be more than one byte). A NaN angle gives "s" and "e" around
-    /// "nan", or "-nan" with the sign bit set, on every system (glibc
-    /// printf's text for it).
+    /// Writes into `out` the bearing string of `direction`, in decimal
+    /// degrees with two decimals: (1, 2, 0) gives "n26.57e", east "n90.00e",
+    /// north "n0.00w", west "s90.00w", south "s0.00e". The steps:
+    ///   1. θ = DVec3d::From(1, 0, 0).AngleToXY(direction);
+    ///   2. a = fmod(θ, 6.283185307179586); if a is not ≥ 0 (negative or
+    ///      NaN), a = a + 6.283185307179586, and a sum of exactly
+    ///      6.283185307179586 (θ from -4.440892098500626e-16 up to 0) is 0,
+    ///      so that a hair below east is east;
+    ///   3. the first letter is n where 0 ≤ a < 3.141592653589793, else s
+    ///      (NaN included); the last is w where 1.5707963267948966 ≤ a <
+    ///      4.71238898038469, else e: each quadrant holds the axis at which
+    ///      it begins, counter-clockwise;
+    ///   4. b = fmod(a, 1.5707963267948966) × 57.29577951308232, the angle
+    ///      past the quadrant's start in degrees; for n e and for s w,
+    ///      b = 90.0 − b. (Not a × 180/π, then 90 minus that: their last
+    ///      bits differ, and then at times the text.)
+    ///   5. the text: the first letter; b rounded to hundredths from its
+    ///      exact binary value, ties to even, with no sign, its whole
+    ///      degrees without leading zeros, the calling thread's decimal
+    ///      separator (any number of bytes) and two digits; the last letter.
+    ///      These are the correctly rounded hundredths, which is "%.2f"'s
+    ///      text wherever printf rounds correctly (glibc's misrounds where
+    ///      the separator is a digit: 11.11 as 11211; this writer does not).
+    ///      A text of more than 23 bytes (a separator of 18 bytes or more)
+    ///      is cut to its first 23 bytes, as snprintf into 24 bytes cuts it.
+    ///      A NaN b gives "nan", or "-nan" with its sign bit set (glibc
+    ///      printf's text), on every system: "snane" or "s-nane".
     /// `out` is replaced whole; the text is short enough that writing it
     /// allocates nothing, so `out` is written only once everything that
     /// could fail is done.
     static void DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d direction);
 
     /// Reads the bearing string `text` into `angle`, the direction angle in
-    /// radians, and returns 0; or returns 0x8000 for a text that is not one.
-    /// Accepted: white space, n or s, a number that strtod takes whole
-    /// (sign, exponent and hexadecimal forms included; white space may stand
-    /// before it, not after), e or w, white space; at most 99 characters in
-    /// all. The number is packed degrees: n45.3015e is 45° 30' 15" east of
-    /// north, 0.7765987950853104; minutes and seconds above 59 count as
-    /// written. A whole-minute text whose double falls just below the minute
-    /// (n45.30e) reads as that minute. The bearing must lie from 0 to 90
-    /// degrees: n0e is north, n90e east (0), s90e east (2π).
-    ///   - A text that does not have the form, that is too long, or a null
-    ///     `text`: 0x8000, `angle` untouched.
-    ///   - A bearing above 90 degrees, a negative number (n-45e, n-0.01e;
-    ///     n-0e reads as 0) or NaN or infinity: 0x8000, `angle` holds the
-    ///     decoded bearing angle in radians.
-    ///   - A number that strtod reports as out of range (ERANGE): beyond
-    ///     the range of a double (n1e999e), non-zero but converting to zero
-    ///     (n1e-999e), or an inexact subnormal (n1e-310e): throws
-    ///     std::out_of_range("stod argument out of range"), `angle`
-    ///     untouched.
-    /// The number is read as strtod reads it, correctly rounded; plain
-    /// digits with at most one separator are converted without strtod, to
-    /// the same double. errno is cleared only once the number is reached
-    /// (a text refused before it leaves errno alone), then left as strtod
-    /// leaves it. The success and refusal paths allocate nothing; the range
-    /// error's exception allocates its message.
+    /// radians, and returns 0; or returns FailureStatus for a text that is
+    /// not one. The form: white space, n or s, a number that strtod takes
+    /// whole in the calling thread's locale (sign, exponent, hexadecimal,
+    /// infinity and NaN forms included; white space may stand before it,
+    /// not after), e or w, white space. The number is packed degrees:
+    /// n45.3015e is 45° 30' 15" east of north, 0.7765987950853104; minutes
+    /// and seconds above 59 count as written. The steps:
+    ///   1. a null `text`, or one of 100 bytes or more (the limit counts
+    ///      bytes, white space included, not characters): FailureStatus;
+    ///   2. white space is taken off both ends; unless at least 3 bytes
+    ///      remain, the first n or s and the last e or w: FailureStatus. The
+    ///      letters are checked before the number is read: n1e999x is
+    ///      refused without a range error;
+    ///   3. N = strtod of the bytes between the letters. Unless strtod takes
+    ///      them all (n.e, n45 e, n1e999 e): FailureStatus. Where strtod
+    ///      reports ERANGE, beyond the range of a double (n1e999e), non-zero
+    ///      but converting to zero (n1e-999e) or an inexact subnormal
+    ///      (n1e-310e): throws std::out_of_range("stod argument out of
+    ///      range"). Digits with at most one separator that strtod would
+    ///      read as such are converted without strtod, to the same double;
+    ///   4. packed degrees to the bearing angle b in radians:
+    ///        g = floor(N); f = N − g; m = floor(f × 100.0);
+    ///        the whole-minute rule: where 0 ≤ N < 1e13 and
+    ///          (g × 100.0 + (m + 1.0)) / 100.0 == N, m = m + 1.0;
+    ///        s = (f − m × 0.01) × 2.7777777777777777;
+    ///        d = m × 0.016666666666666666 + g; D = s + d;
+    ///        b = D × 0.017453292519943295.
+    ///      The rule reads a whole-minute text whose double falls just below
+    ///      its minute as that minute (n45.30e is 45° 30', not 45° 30' 40");
+    ///      from 1e13 on, and for negative N, the floor stands;
+    ///   5. if b > 1.5707963267948966, b is not ≥ 0 (negative or NaN), or N
+    ///      is negative (n-45e, n-0.01e; n-0e reads as 0): FailureStatus;
+    ///   6. angle = 1.5707963267948966 − b (n e), b + 1.5707963267948966
+    ///      (n w), 4.71238898038469 − b (s w) or b + 4.71238898038469 (s e),
+    ///      from 0 to 2π: n0e is north, n90e east (0), s90e east (2π);
+    ///      returns 0.
+    /// `angle` after a refusal: untouched at steps 1 to 3 (and by the range
+    /// error); at step 5 it holds b, the bearing angle in radians, not a
+    /// direction angle: n-45.5e leaves -0.78830704548410546, n90.0001e
+    /// 1.5708011749317077, ninfe and nnane a NaN.
+    /// errno: a text refused at step 1 or 2 (ne, "  ") leaves errno as it
+    /// was. From step 3 on errno is set to 0 and then left as strtod sets it
+    /// for the bytes between the letters, whatever follows: 0 for n45e and
+    /// for n e, ERANGE for n1e999e (which throws) and for n1e999 e (which is
+    /// refused).
+    /// The success and refusal paths allocate nothing; the range error's
+    /// exception allocates its message.
     static int MeetsAndBoundsStringToDouble(double& angle, const char* text);
 };
 
