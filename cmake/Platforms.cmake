@@ -12,6 +12,18 @@ if(WIN32)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPlatform.cmake)
 endif()
 
+# 32-bit x86: g++ and clang do double arithmetic on the x87 unit by default,
+# with 80-bit intermediates, and the results would differ from every other
+# platform's. The library's own sources (and the tree's tests, which model
+# its arithmetic) take SSE2's double arithmetic instead; an application
+# built for the x87 unit still gets the library's exact results.
+# BuildingSharedExactArithmetic takes these options (CMakeLists.txt).
+set(BUILDINGSHARED_ARITHMETIC_OPTIONS)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND CMAKE_SIZEOF_VOID_P EQUAL 4
+   AND CMAKE_SYSTEM_PROCESSOR MATCHES "^([iI][3-6]86|x86|X86|x86_64|AMD64|amd64)$")
+  set(BUILDINGSHARED_ARITHMETIC_OPTIONS -msse2 -mfpmath=sse)
+endif()
+
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 endif()
