@@ -16,7 +16,7 @@
 // intermediates (32-bit x86's default, __FLT_EVAL_METHOD__ 2) change results
 // in most of the operations. The build gives 32-bit x86 SSE2 arithmetic.
 #if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
-#error "BuildingShared's results are fixed to the bit: this build's double arithmetic keeps excess precision (__FLT_EVAL_METHOD__ is not 0, as with the x87 unit); compile the library with SSE2 arithmetic (-msse2 -mfpmath=sse)"
+#error "BuildingShared's results are fixed to the bit: this build keeps excess precision (x87): use -msse2 -mfpmath=sse"
 #endif
 
 namespace CorvaneM0200::Building::Shared {
