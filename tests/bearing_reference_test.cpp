@@ -157,11 +157,7 @@ protected:
         }
         locale_ = std::make_unique<testing_support::ScopedLocale>(GetParam().name, GetParam().scope);
         if (!locale_->ok()) {
-            const std::string missing = std::string("locale ") + GetParam().name + " is not known to the C runtime" +
-                                        (kWindows ? ""
-                                                  : " (localedef -i " + std::string(GetParam().name).substr(0, 5) +
-                                                        " -f UTF-8 " + GetParam().name + ")");
-            BUILDINGSHARED_LOCALE_MISSING(missing);
+            BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(GetParam().name));
         }
         separator_ = GetParam().separator;
     }
