@@ -18,9 +18,12 @@ endif()
 # its arithmetic) take SSE2's double arithmetic instead; an application
 # built for the x87 unit still gets the library's exact results.
 # BuildingSharedExactArithmetic takes these options (CMakeLists.txt).
+set(BUILDINGSHARED_X86 OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^([iI][3-6]86|x86|X86|x86_64|AMD64|amd64)$")
+  set(BUILDINGSHARED_X86 ON)
+endif()
 set(BUILDINGSHARED_ARITHMETIC_OPTIONS)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND CMAKE_SIZEOF_VOID_P EQUAL 4
-   AND CMAKE_SYSTEM_PROCESSOR MATCHES "^([iI][3-6]86|x86|X86|x86_64|AMD64|amd64)$")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND BUILDINGSHARED_X86 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(BUILDINGSHARED_ARITHMETIC_OPTIONS -msse2 -mfpmath=sse)
 endif()
 
