@@ -12,6 +12,35 @@ if(WIN32)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPlatform.cmake)
 endif()
 
-if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+# 32-bit x86: g++ and clang do double arithmetic on the x87 unit by default,
+# with 80-bit intermediates, and the results would differ from every other
+# platform's. The library's own sources (and the tree's tests, which model
+# its arithmetic) take SSE2's double arithmetic instead; an application
+# built for the x87 unit still gets the library's exact results.
+# BuildingSharedExactArithmetic takes these options (CMakeLists.txt).
+set(BUILDINGSHARED_X86 OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^([iI][3-6]86|x86|X86|x86_64|AMD64|amd64)$")
+  set(BUILDINGSHARED_X86 ON)
+endif()
+set(BUILDINGSHARED_ARITHMETIC_OPTIONS)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND BUILDINGSHARED_X86 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(BUILDINGSHARED_ARITHMETIC_OPTIONS -msse2 -mfpmath=sse)
+endif()
+
+# The Debian packages are for the target's architecture, named as dpkg
+# names it; left to CPack (dpkg --print-architecture) for any other.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+    else()
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+    endif()
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^[iI][3-6]86$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "s390x")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)
+  endif()
 endif()

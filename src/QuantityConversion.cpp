@@ -12,6 +12,13 @@
 #error "BuildingShared's results are fixed to the bit: do not build it with fast-math"
 #endif
 
+// Every operation must round to double as it goes: the x87 unit's 80-bit
+// intermediates (32-bit x86's default, __FLT_EVAL_METHOD__ 2) change results
+// in most of the operations. The build gives 32-bit x86 SSE2 arithmetic.
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
+#error "BuildingShared's results are fixed to the bit: this build keeps excess precision (x87): use -msse2 -mfpmath=sse"
+#endif
+
 namespace CorvaneM0200::Building::Shared {
 namespace {
 

@@ -183,10 +183,7 @@ protected:
 #endif
         locale_ = std::make_unique<testing_support::ScopedLocale>(name.c_str(), GetParam().scope);
         if (!locale_->ok()) {
-            const std::string missing =
-                std::string("locale ") + GetParam().name + " is not known to the C runtime" +
-                (kWindows ? "" : " (the build makes it in the folder of LOCPATH: tests/CMakeLists.txt)");
-            BUILDINGSHARED_LOCALE_MISSING(missing);
+            BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(name));
         }
         separator_ = GetParam().separator;
         // The locale is the one the case names: printf writes its separator.

@@ -532,7 +532,7 @@ TEST(BearingLocale, FollowsTheProcessLocale)
     {
         const testing_support::ProcessLocale german(kCommaLocale);
         if (!german.ok()) {
-            BUILDINGSHARED_LOCALE_MISSING(testing_support::kCommaLocaleMissing);
+            BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(kCommaLocale));
         }
         written = Write(1, 1);
         comma = ReadBearing("n45,3015e");
@@ -553,7 +553,7 @@ TEST(BearingLocale, WhiteSpaceIsTheSameInACommaLocale)
 {
     const testing_support::ProcessLocale german(kCommaLocale);
     if (!german.ok()) {
-        BUILDINGSHARED_LOCALE_MISSING(testing_support::kCommaLocaleMissing);
+        BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(kCommaLocale));
     }
     const struct {
         const char* text;
@@ -583,7 +583,7 @@ TEST(BearingLocale, FollowsEachThreadsLocale)
 {
     if (testing_support::kNoThreadLocales != nullptr) {
         const testing_support::ProcessLocale german(kCommaLocale);
-        ASSERT_TRUE(german.ok()) << testing_support::kCommaLocaleMissing;
+        ASSERT_TRUE(german.ok()) << testing_support::WhyLocaleMissing(kCommaLocale);
         std::string written;
         Read comma{};
         Read point{};

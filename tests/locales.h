@@ -40,12 +40,34 @@ namespace testing_support {
 /// 0xA0, the no-break space).
 #if defined(_WIN32)
 constexpr const char* kCommaLocale = "German_Germany.1252";
-constexpr const char* kCommaLocaleMissing = "the C runtime does not know German_Germany.1252";
 #else
 constexpr const char* kCommaLocale = "de_DE.UTF-8";
-constexpr const char* kCommaLocaleMissing =
-    "de_DE.UTF-8 is not in the folder of LOCPATH, where the build makes it (tests/CMakeLists.txt)";
 #endif
+
+/// Why the C runtime could not load the locale `name`: what was tried, and
+/// what most likely stopped it.
+inline std::string WhyLocaleMissing(const std::string& name)
+{
+#if defined(_WIN32)
+    return "the C runtime does not know the locale " + name;
+#else
+    // glibc reads a locale from the folders of LOCPATH alone where it is set,
+    // else from its archive (or folders) in /usr/lib/locale.
+    const char* locpath = std::getenv("LOCPATH");  // NOLINT(concurrency-mt-unsafe): nothing sets it
+    const std::string tried = locpath != nullptr ? std::string("in LOCPATH=") + locpath
+                                                 : std::string("in /usr/lib/locale (LOCPATH is not set)");
+    const std::string::size_type dot = name.find('.');
+    const std::string charset = dot == std::string::npos ? "UTF-8" : name.substr(dot + 1);
+    const std::string generate =
+        locpath != nullptr
+            ? std::string("the build did not make it there (tests/CMakeLists.txt)")
+            : "it is not generated (localedef -i " + name.substr(0, dot) + " -f " + charset + " " + name + ")";
+    return "locale " + name + " could not be loaded, tried " + tried + ": either " + generate +
+           ", or, for a cross build under an emulator, its data are in the build machine's byte order or locale "
+           "archive, which the target's C library cannot read (localedef --no-archive, with --big-endian for a "
+           "big-endian target, into a folder that LOCPATH names)";
+#endif
+}
 
 /// A locale whose decimal separator is two bytes, U+066B in UTF-8, on glibc
 /// only. The Windows C runtime's locales are code-page locales with a
@@ -291,7 +313,7 @@ inline std::string WhyNoThreadLocale(const char* name)
     if (kNoThreadLocales != nullptr) {
         return std::string("a thread cannot have its own locale ") + name + ": " + kNoThreadLocales;
     }
-    return std::string("locale ") + name + " is not installed";
+    return WhyLocaleMissing(name);
 }
 
 }  // namespace testing_support

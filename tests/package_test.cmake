@@ -73,6 +73,22 @@ if(NOT output MATCHES "SONAME +libBuildingShared\\.so\\.1\n")
 endif()
 expect_depends(libbuildingshared1 "${host_runtime}")
 
+# Every package is for the machine whose code the library holds, named as
+# dpkg names it, whatever machine built it: known here from the ELF file.
+run(${OBJDUMP} -f "${WORK_DIR}/runtime/usr/lib/libBuildingShared.so.1.0.0")
+set(deb_architectures "elf64-x86-64=amd64" "elf32-i386=i386" "elf64-littleaarch64=arm64" "elf64-s390=s390x")
+set(architecture)
+foreach(pair IN LISTS deb_architectures)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 format)
+  if(output MATCHES "file format ${format}\n")
+    list(GET pair 1 architecture)
+  endif()
+endforeach()
+if(NOT architecture)
+  message(FATAL_ERROR "no Debian architecture known here for libBuildingShared.so.1.0.0:\n${output}")
+endif()
+
 check_package(libbuildingshared-dev
   "include/BuildingShared/UnitConverter.h" "include/BuildingShared/Version.h" "lib/libBuildingShared.so"
   "lib/cmake/BuildingShared/BuildingSharedConfig.cmake"
@@ -108,4 +124,11 @@ else()
     message(FATAL_ERROR "against an installed host framework, expected the library's two packages only: ${debs}")
   endif()
 endif()
-message(STATUS "the library's and the host framework's packages hold what they should: ${debs}")
+foreach(deb IN LISTS debs)
+  run(dpkg-deb -f "${WORK_DIR}/${deb}" Architecture)
+  string(STRIP "${output}" field)
+  if(NOT field STREQUAL architecture)
+    message(FATAL_ERROR "${deb} says Architecture: ${field}; its library is built for ${architecture}")
+  endif()
+endforeach()
+message(STATUS "the library's and the host framework's packages hold what they should, for ${architecture}: ${debs}")
