@@ -5,31 +5,20 @@
 # The compiler's default double arithmetic is the x87 unit's, with excess
 # precision; the library's own sources are built with SSE2 instead
 # (cmake/Platforms.cmake).
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
+set(BUILDINGSHARED_CROSS_TRIPLE i686-linux-gnu)
+set(BUILDINGSHARED_QEMU_NAME qemu-i386)
+include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 
-set(BUILDINGSHARED_I686_TRIPLE i686-linux-gnu)
-set(CMAKE_C_COMPILER ${BUILDINGSHARED_I686_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${BUILDINGSHARED_I686_TRIPLE}-g++)
-
-list(APPEND CMAKE_FIND_ROOT_PATH /usr/${BUILDINGSHARED_I686_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# By its full path: a test that starts another program of the build starts
-# it through the emulator, with posix_spawn, which searches no PATH.
 # The cross loader would read the build machine's /etc/ld.so.cache, which on
 # an x86-64 machine with libc6-i386 names that package's 32-bit libraries in
 # /lib32: a program then gets its C and C++ libraries from there, beside the
 # cross loader, and hangs in its first pthread_create. So the emulator runs
 # the cross loader itself with --inhibit-cache: it takes the libraries from
 # LD_LIBRARY_PATH, the program's run path and /lib, under the -L root, only.
-find_program(BUILDINGSHARED_QEMU qemu-i386 REQUIRED)
-set(BUILDINGSHARED_I686_LOADER /usr/${BUILDINGSHARED_I686_TRIPLE}/lib/ld-linux.so.2)
+set(BUILDINGSHARED_I686_LOADER ${BUILDINGSHARED_CROSS_ROOT}/lib/ld-linux.so.2)
 if(NOT EXISTS ${BUILDINGSHARED_I686_LOADER})
   message(FATAL_ERROR "no i686 dynamic loader at ${BUILDINGSHARED_I686_LOADER} (Debian package libc6-i386-cross)")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  "${BUILDINGSHARED_QEMU};-L;/usr/${BUILDINGSHARED_I686_TRIPLE};${BUILDINGSHARED_I686_LOADER};--inhibit-cache")
+  "${BUILDINGSHARED_QEMU};-L;${BUILDINGSHARED_CROSS_ROOT};${BUILDINGSHARED_I686_LOADER};--inhibit-cache")

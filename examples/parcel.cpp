@@ -93,6 +93,10 @@ double ReadDistance(const std::string& text, int line)
     if (error != std::errc() || stop != end || !std::isfinite(feet) || feet < 0) {
         throw BadInput(At(line, "not a distance: " + text));
     }
+    if (feet == 0) {
+        // A course of no length has no direction to write: a slip in the deed.
+        throw BadInput(At(line, "a course of no length: " + text));
+    }
     return feet;
 }
 

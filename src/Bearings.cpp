@@ -345,7 +345,7 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
     char text[WrittenCapacity];
     const std::size_t length = PutBearing(text, north_south, bearing, east_west);
     // The text replaces what `out` held. Up to 15 bytes (every text but one
-    // with a separator of 9 bytes or more) fit the string's own buffer, so
+    // with a separator of 10 bytes or more) fit the string's own buffer, so
     // this cannot fail; a longer one is allocated before `out` is changed,
     // so if that fails `out` keeps its text. This is what moving a new
     // string in does, without making the string first.

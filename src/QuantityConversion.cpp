@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-// The library's three sources are compiled with the same options, those of
+// The library's sources are compiled with the same options, those of
 // its target (-ffp-contract=off -fno-fast-math); this stops a build whose
 // flags turn fast-math back on after them.
 #if defined(__FAST_MATH__)

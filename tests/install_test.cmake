@@ -148,8 +148,8 @@ if(NOT output STREQUAL "3.3\nBuildingShared ${major}.${minor}.${patch} (${number
 endif()
 
 # pkg-config against the same prefix. A .pc file cannot carry a language
-# level, so this consumer names the header's C++17, as the README's command
-# line does.
+# level, so this consumer names the header's C++17, as the pkg-config
+# command line of docs/building.md does.
 run(${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pkgconfig_dir}" pkg-config --cflags --libs buildingshared)
 string(STRIP "${output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")

@@ -397,6 +397,7 @@ TEST_F(ParcelExample, RefusesBadInputWithAMessage)
         {"upper.txt", "n10e 100\n# a comment\nN45E 100\ns10w 100\n", "line 3: not a bearing: N45E"},
         {"distance.txt", "n10e 100\ns10w abc\nn10w 5\n", "line 2: not a distance: abc"},
         {"negative.txt", "n10e 100\ns10w -5\nn10w 5\n", "line 2: not a distance: -5"},
+        {"zero.txt", "n10e 100\ns10w 0\nn10w 5\n", "line 2: a course of no length: 0"},
         {"infinite.txt", "n10e 100\ns10w inf\nn10w 5\n", "line 2: not a distance: inf"},
         {"range.txt", "n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3: bearing number out of range: n1e999e"},
         {"fields.txt", "n10e 100 200\ns10w 5\nn10w 5\n", "line 1: expected a bearing and a distance"},

@@ -143,8 +143,9 @@ public:
     ///      These are the correctly rounded hundredths, which is "%.2f"'s
     ///      text wherever printf rounds correctly (glibc's misrounds where
     ///      the separator is a digit: 11.11 as 11211; this writer does not).
-    ///      A text of more than 23 bytes (a separator of 18 bytes or more)
-    ///      is cut to its first 23 bytes, as snprintf into 24 bytes cuts it.
+    ///      A text of more than 23 bytes (a separator of 18 bytes and 10
+    ///      whole degrees or more, or of 19 bytes or more) is cut to its
+    ///      first 23 bytes, as snprintf into 24 bytes cuts it.
     ///      A NaN b gives "nan", or "-nan" with its sign bit set (glibc
     ///      printf's text), on every system: "snane" or "s-nane".
     /// `out` is replaced whole; the text is short enough that writing it
