@@ -48,9 +48,10 @@ inline Hundredths RoundToHundredths(double magnitude)
     std::uint64_t q = scaled >> shift;
     const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) {
-        ++q;
-    }
+    // Up past the half, or at it to an even q; without a branch, since half
+    // of all values round up and a branch would be mispredicted.
+    const std::uint64_t up = static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & q);
+    q += up & 1;
     return {q / 100, static_cast<unsigned>(q % 100)};
 }
 
