@@ -237,7 +237,7 @@ Walk WalkCourses(const std::vector<Course>& courses)
 /// The compass (Bowditch) rule: each course's latitude and departure take
 /// the share of the misclosure that its length is of the perimeter, with
 /// the opposite sign, so that the adjusted courses end on the point of
-/// beginning. A parcel of no length has nothing to spread.
+/// beginning. The perimeter is never 0: every course has a length.
 Traverse CompassRule(const std::vector<Course>& courses, const Walk& walk)
 {
     const Point closing = walk.Closing();
@@ -246,11 +246,7 @@ Traverse CompassRule(const std::vector<Course>& courses, const Walk& walk)
     for (std::size_t i = 0; i < courses.size(); ++i) {
         const double length = courses[i].feet;
         const Point step = walk.feet.steps[i];
-        if (perimeter > 0) {
-            adjusted.Add({step.x + closing.x * length / perimeter, step.y + closing.y * length / perimeter});
-        } else {
-            adjusted.Add(step);
-        }
+        adjusted.Add({step.x + closing.x * length / perimeter, step.y + closing.y * length / perimeter});
     }
     // The sums close to rounding; the rule closes them exactly.
     adjusted.corners.back() = {};
