@@ -1,8 +1,7 @@
-# GoogleTest and GoogleMock built with the cross compiler from Debian's
-# source package (googletest, in /usr/src/googletest), where the build
-# machine's libgtest cannot be linked. Gives the targets that
-# find_package(GTest) gives: GTest::gtest, GTest::gtest_main, GTest::gmock,
-# GTest::gmock_main.
+# GoogleTest built with the cross compiler from Debian's source package
+# (googletest, in /usr/src/googletest), where the build machine's libgtest
+# cannot be linked. Gives the targets of find_package(GTest) that the tests
+# use: GTest::gtest and GTest::gtest_main.
 set(BUILDINGSHARED_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
   "GoogleTest sources to build with the cross compiler")
 if(NOT EXISTS ${BUILDINGSHARED_GOOGLETEST_SOURCE}/CMakeLists.txt)
@@ -11,11 +10,11 @@ if(NOT EXISTS ${BUILDINGSHARED_GOOGLETEST_SOURCE}/CMakeLists.txt)
 endif()
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${BUILDINGSHARED_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-foreach(name gtest gtest_main gmock gmock_main)
+foreach(name gtest gtest_main)
   # Our warning flags are for our code, not for GoogleTest's.
   target_compile_options(${name} PRIVATE -w)
   if(NOT TARGET GTest::${name})

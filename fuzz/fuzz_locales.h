@@ -1,51 +1,25 @@
 // The locales in which the bearing fuzz targets compare the library with the
-// reference: the C locale, a comma locale and one with a two-byte separator.
-// Those that are not installed are left out.
+// reference: the C locale, the comma locale and the one with a two-byte
+// separator of the tests (locales.h), each set for the calling thread. Those
+// that are not installed are left out.
 #pragma once
 
-#include <locale.h>
-
-#include <vector>
+#include "locales.h"
 
 namespace fuzz_support {
 
-/// The locales found, each freed when the process ends.
-struct Locales {
-    std::vector<locale_t> found;
+constexpr const char* kBearingLocales[] = {"C", testing_support::kCommaLocale,
+                                           testing_support::kTwoByteSeparatorLocale};
 
-    Locales()
-    {
-        for (const char* name : {"C", "de_DE.UTF-8", "ps_AF.UTF-8"}) {
-            const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-            if (locale != static_cast<locale_t>(nullptr)) {
-                found.push_back(locale);
-            }
-        }
-    }
-    ~Locales()
-    {
-        for (const locale_t locale : found) {
-            freelocale(locale);
-        }
-    }
-    Locales(const Locales&) = delete;
-    Locales& operator=(const Locales&) = delete;
-};
-
-inline const std::vector<locale_t>& BearingLocales()
-{
-    static const Locales locales;
-    return locales.found;
-}
-
-/// Calls `check` once in each locale, switched for the calling thread.
+/// Calls `check` once in each of the locales that can be loaded.
 template <typename Check>
 void InEachLocale(Check check)
 {
-    for (const locale_t locale : BearingLocales()) {
-        const locale_t previous = uselocale(locale);
-        check();
-        static_cast<void>(uselocale(previous));
+    for (const char* name : kBearingLocales) {
+        const testing_support::ThreadLocale locale(name);
+        if (locale.ok()) {
+            check();
+        }
     }
 }
 

@@ -25,15 +25,25 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "bearing_reference.h"
 #include "locales.h"
@@ -61,6 +71,119 @@ constexpr bool kWindows = true;
 constexpr bool kWindows = false;
 #endif
 
+/// Nine U+066B, 18 bytes: a decimal separator that localedef refuses (it
+/// takes one character), written into a locale at run time.
+constexpr const char* kLongSeparator = "\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab";
+
+#if !defined(_WIN32)
+/// A locale with the decimal separator kLongSeparator, made once for the
+/// process in the LOCPATH folder and removed when the process ends: a copy
+/// of the folder of ps_AF.UTF-8 there, whose LC_NUMERIC gets the long
+/// separator in place of U+066B. The file is glibc's: a magic number, the
+/// count of items, each item's offset, then the items, the decimal
+/// separator (a terminated text) first; all in the machine's byte order.
+/// The longer separator moves every later item by a multiple of 8 bytes
+/// (padded with NULs after its terminator), so that the word-sized items
+/// keep their alignment.
+class LongSeparatorLocale {
+public:
+    LongSeparatorLocale()
+    {
+        const char* locpath = std::getenv("LOCPATH");  // NOLINT(concurrency-mt-unsafe): read before any thread starts
+        if (locpath == nullptr || *locpath == '\0') {
+            reason_ = "LOCPATH is not set: the tests' locales are made in the build tree (tests/locales/CMakeLists.txt)";
+            return;
+        }
+        name_ = "nine-U066B-" + std::to_string(::getpid());
+        const std::filesystem::path base = std::filesystem::path(locpath) / testing_support::kTwoByteSeparatorLocale;
+        folder_ = std::filesystem::path(locpath) / name_;
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+        std::filesystem::copy(base, folder_, std::filesystem::copy_options::recursive, error);
+        if (error) {
+            reason_ = "cannot copy " + base.string() + " to " + folder_.string() + ": " + error.message();
+            return;
+        }
+        made_ = RewriteSeparator(folder_ / "LC_NUMERIC");
+    }
+    ~LongSeparatorLocale()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    LongSeparatorLocale(const LongSeparatorLocale&) = delete;
+    LongSeparatorLocale& operator=(const LongSeparatorLocale&) = delete;
+
+    /// The locale's name, for setlocale and newlocale.
+    const std::string& name() const { return name_; }
+    /// True once the locale is made.
+    bool made() const { return made_; }
+    /// Why it is not made.
+    const std::string& reason() const { return reason_; }
+
+private:
+    /// Writes the long separator into `file`; false, with the reason, where
+    /// the file is not as expected.
+    bool RewriteSeparator(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::uint32_t count = 0;
+        if (old.size() < 2 * sizeof count) {
+            reason_ = file.string() + " is too short for a locale file";
+            return false;
+        }
+        std::memcpy(&count, old.data() + sizeof count, sizeof count);
+        const std::size_t header = (2 + std::size_t{count}) * sizeof count;
+        if (count < 2 || old.size() < header) {
+            reason_ = file.string() + " does not have the layout of glibc's LC_NUMERIC";
+            return false;
+        }
+        std::vector<std::uint32_t> offsets(count);
+        std::memcpy(offsets.data(), old.data() + 2 * sizeof count, count * sizeof count);
+        if (offsets[0] != header || offsets[1] <= offsets[0] || offsets[1] > old.size() ||
+            std::strcmp(old.data() + offsets[0], "\xd9\xab") != 0) {
+            reason_ = file.string() + " does not begin with the separator U+066B where glibc's LC_NUMERIC has it";
+            return false;
+        }
+        std::string separator = kLongSeparator;
+        separator.push_back('\0');
+        const std::size_t old_size = offsets[1] - offsets[0];
+        while ((separator.size() - old_size) % 8 != 0) {
+            separator.push_back('\0');
+        }
+        const auto shift = static_cast<std::uint32_t>(separator.size() - old_size);
+        std::vector<char> made(old.begin(), old.begin() + offsets[0]);
+        made.insert(made.end(), separator.begin(), separator.end());
+        made.insert(made.end(), old.begin() + offsets[1], old.end());
+        for (std::size_t i = 1; i < count; ++i) {
+            const std::uint32_t moved = offsets[i] + shift;
+            std::memcpy(made.data() + (2 + i) * sizeof count, &moved, sizeof moved);
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(made.data(), static_cast<std::streamsize>(made.size()));
+        out.close();
+        if (!out) {
+            reason_ = "cannot write " + file.string();
+            return false;
+        }
+        return true;
+    }
+
+    std::string name_;
+    std::filesystem::path folder_;
+    bool made_ = false;
+    std::string reason_;
+};
+
+/// The process's one long-separator locale.
+const LongSeparatorLocale& TheLongSeparatorLocale()
+{
+    static const LongSeparatorLocale locale;
+    return locale;
+}
+#endif
+
 /// What the writer's text is compared with.
 enum class WriterReference {
     Printf,            ///< bearing_reference::Write, snprintf's text
@@ -74,7 +197,7 @@ struct LocaleCase {
     /// One of the locales that the build makes for the tests (locales.h).
     bool made_for_tests = false;
     WriterReference writer = WriterReference::Printf;
-    /// The locale with the 18-byte separator, made at run time (locales.h).
+    /// The locale with the 18-byte separator, made at run time (LongSeparatorLocale).
     bool made_at_run_time = false;
 };
 
@@ -153,7 +276,7 @@ protected:
     {
         // What this runtime cannot have at all is skipped, in CI too; a
         // locale that could be installed and is not fails there.
-        if (GetParam().scope == LocaleScope::Thread && testing_support::kNoThreadLocales != nullptr) {
+        if (GetParam().scope == LocaleScope::Thread && !testing_support::kThreadLocales) {
             // The request is refused and leaves the process's locale as it
             // was (BearingLocale.FollowsEachThreadsLocale checks the
             // operations there); nothing is left to compare.
@@ -162,28 +285,28 @@ protected:
             EXPECT_FALSE(testing_support::ThreadLocale(GetParam().name).ok());
             const char* const after = std::setlocale(LC_ALL, nullptr);
             EXPECT_EQ(after != nullptr ? after : "", process_locale);
-            GTEST_SKIP() << testing_support::kNoThreadLocales;
+            GTEST_SKIP() << testing_support::kWhyNoThreadLocales;
         }
         if (std::strcmp(GetParam().name, testing_support::kTwoByteSeparatorLocale) == 0 &&
-            testing_support::kNoTwoByteSeparator != nullptr) {
-            GTEST_SKIP() << testing_support::kNoTwoByteSeparator;
+            !testing_support::kTwoByteSeparator) {
+            GTEST_SKIP() << testing_support::kWhyNoTwoByteSeparator;
         }
-        if ((GetParam().made_for_tests || GetParam().made_at_run_time) && testing_support::kNoTestLocales != nullptr) {
-            GTEST_SKIP() << testing_support::kNoTestLocales;
+        if ((GetParam().made_for_tests || GetParam().made_at_run_time) && !testing_support::kMadeLocales) {
+            GTEST_SKIP() << testing_support::kWhyNoMadeLocales;
         }
         std::string name = GetParam().name;
 #if !defined(_WIN32)
         if (GetParam().made_at_run_time) {
-            const testing_support::LongSeparatorLocale& made = testing_support::TheLongSeparatorLocale();
-            if (!made.why_not().empty()) {
-                BUILDINGSHARED_LOCALE_MISSING(made.why_not());
+            const LongSeparatorLocale& made = TheLongSeparatorLocale();
+            if (!made.made()) {
+                BUILDINGSHARED_PREREQUISITE_MISSING(made.reason());
             }
             name = made.name();
         }
 #endif
         locale_ = std::make_unique<testing_support::ScopedLocale>(name.c_str(), GetParam().scope);
         if (!locale_->ok()) {
-            BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(name));
+            BUILDINGSHARED_PREREQUISITE_MISSING(testing_support::WhyLocaleMissing(name));
         }
         separator_ = GetParam().separator;
         // The locale is the one the case names: printf writes its separator.
@@ -569,9 +692,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{testing_support::kDigitOneSeparatorLocale, LocaleScope::Thread, "1", true,
                                WriterReference::CorrectlyRounded},
                     // Longer than "%c%.2f%c" in 24 bytes holds: the text is cut.
-                    LocaleCase{"nine U+066B", LocaleScope::Process, testing_support::kLongSeparator, false,
+                    LocaleCase{"nine U+066B", LocaleScope::Process, kLongSeparator, false,
                                WriterReference::Printf, true},
-                    LocaleCase{"nine U+066B", LocaleScope::Thread, testing_support::kLongSeparator, false,
+                    LocaleCase{"nine U+066B", LocaleScope::Thread, kLongSeparator, false,
                                WriterReference::Printf, true}),
     CaseName);
 

@@ -532,7 +532,7 @@ TEST(BearingLocale, FollowsTheProcessLocale)
     {
         const testing_support::ProcessLocale german(kCommaLocale);
         if (!german.ok()) {
-            BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(kCommaLocale));
+            BUILDINGSHARED_PREREQUISITE_MISSING(testing_support::WhyLocaleMissing(kCommaLocale));
         }
         written = Write(1, 1);
         comma = ReadBearing("n45,3015e");
@@ -553,7 +553,7 @@ TEST(BearingLocale, WhiteSpaceIsTheSameInACommaLocale)
 {
     const testing_support::ProcessLocale german(kCommaLocale);
     if (!german.ok()) {
-        BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(kCommaLocale));
+        BUILDINGSHARED_PREREQUISITE_MISSING(testing_support::WhyLocaleMissing(kCommaLocale));
     }
     const struct {
         const char* text;
@@ -581,7 +581,7 @@ TEST(BearingLocale, WhiteSpaceIsTheSameInACommaLocale)
 // follows the process's locale.
 TEST(BearingLocale, FollowsEachThreadsLocale)
 {
-    if (testing_support::kNoThreadLocales != nullptr) {
+    if (!testing_support::kThreadLocales) {
         const testing_support::ProcessLocale german(kCommaLocale);
         ASSERT_TRUE(german.ok()) << testing_support::WhyLocaleMissing(kCommaLocale);
         std::string written;
@@ -602,9 +602,8 @@ TEST(BearingLocale, FollowsEachThreadsLocale)
         EXPECT_EQ(point.status, kFailure);
         return;
     }
-    const std::string why_not = testing_support::WhyNoThreadLocale(kCommaLocale);
-    if (!why_not.empty()) {
-        BUILDINGSHARED_LOCALE_MISSING(why_not);
+    if (!testing_support::ThreadCanHaveLocale(kCommaLocale)) {
+        BUILDINGSHARED_PREREQUISITE_MISSING(testing_support::WhyLocaleMissing(kCommaLocale));
     }
     constexpr int kRounds = 20000;
     std::atomic<int> wrong{0};

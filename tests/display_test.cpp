@@ -226,7 +226,7 @@ TEST(NumberDisplay, IsTheSameUnderACommaLocale)
     {
         const testing_support::ProcessLocale german(testing_support::kCommaLocale);
         if (!german.ok()) {
-            BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(testing_support::kCommaLocale));
+            BUILDINGSHARED_PREREQUISITE_MISSING(testing_support::WhyLocaleMissing(testing_support::kCommaLocale));
         }
         char check[16];
         static_cast<void>(std::snprintf(check, sizeof check, "%.1f", 1.5));

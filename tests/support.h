@@ -1,6 +1,6 @@
 // Helpers shared by the tests: exact comparison of doubles and readable
 // descriptions of them for failure messages, and the size of the long
-// sweeps. Locale switching is in locales.h.
+// sweeps. Locale switching is in common/locales.h.
 #pragma once
 
 #include <algorithm>

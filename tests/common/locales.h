@@ -1,36 +1,17 @@
-// Locale switching for the tests, on glibc and on the Windows C runtime, in
-// one place: the comma locale's and the two-byte-separator locale's names on
-// each, and a locale set for a scope, either for the process (setlocale) or
-// for the calling thread only (uselocale on glibc;
-// _configthreadlocale(_ENABLE_PER_THREAD_LOCALE) then setlocale on Windows).
+// Locale switching for the tests and the fuzz targets, on glibc and on the
+// Windows C runtime, in one place: the names of the locales that they use
+// on each, what each runtime lacks, and a locale set for a scope, either for
+// the process (setlocale) or for the calling thread only (uselocale on
+// glibc; _configthreadlocale(_ENABLE_PER_THREAD_LOCALE) then setlocale on
+// Windows).
 #pragma once
 
 #include <clocale>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 #include <thread>
-#include <vector>
-
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
 
 #include <locale.h>
-
-#include <gtest/gtest.h>
-
-#include "support.h"
-
-/// Leaves the running test for want of a locale: a skip with `why`, or in
-/// continuous integration (CI=true), which generates every locale that the
-/// tests use, a failure.
-#define BUILDINGSHARED_LOCALE_MISSING(why) BUILDINGSHARED_PREREQUISITE_MISSING(why)
 
 namespace testing_support {
 
@@ -60,7 +41,7 @@ inline std::string WhyLocaleMissing(const std::string& name)
     const std::string charset = dot == std::string::npos ? "UTF-8" : name.substr(dot + 1);
     const std::string generate =
         locpath != nullptr
-            ? std::string("the build did not make it there (tests/CMakeLists.txt)")
+            ? std::string("the build did not make it there (tests/locales/CMakeLists.txt)")
             : "it is not generated (localedef -i " + name.substr(0, dot) + " -f " + charset + " " + name + ")";
     return "locale " + name + " could not be loaded, tried " + tried + ": either " + generate +
            ", or, for a cross build under an emulator, its data are in the build machine's byte order or locale "
@@ -76,7 +57,8 @@ constexpr const char* kTwoByteSeparatorLocale = "ps_AF.UTF-8";
 
 /// The locales that the build makes for the tests whose decimal separator
 /// is a byte that strtod reads itself, found through LOCPATH
-/// (tests/CMakeLists.txt); the Windows C runtime has only its own locales.
+/// (tests/locales/CMakeLists.txt); the Windows C runtime has only its own
+/// locales.
 constexpr const char* kMinusSeparatorLocale = "decimal-minus.UTF-8";
 constexpr const char* kPlusSeparatorLocale = "decimal-plus.UTF-8";
 constexpr const char* kSpaceSeparatorLocale = "decimal-space.UTF-8";
@@ -84,118 +66,27 @@ constexpr const char* kTabSeparatorLocale = "decimal-tab.UTF-8";
 constexpr const char* kLetterXSeparatorLocale = "decimal-x.UTF-8";
 constexpr const char* kDigitOneSeparatorLocale = "decimal-one.UTF-8";
 
-/// Why this runtime cannot have the two-byte separator, nor the test
-/// locales, or nullptr where it can.
+/// What this C runtime can have: a thread with a locale of its own, a
+/// two-byte decimal separator, the locales that the build makes for the
+/// tests. glibc has all three; msvcrt.dll, the C runtime that MinGW-w64
+/// links, none.
 #if defined(_WIN32)
-constexpr const char* kNoTwoByteSeparator =
-    "the Windows C runtime has no locale with a two-byte decimal separator (its Pashto_Afghanistan has the comma)";
-constexpr const char* kNoTestLocales =
-    "the Windows C runtime has only its own locales, none with such a separator; the build makes none for it";
+constexpr bool kThreadLocales = false;
+constexpr bool kTwoByteSeparator = false;
+constexpr bool kMadeLocales = false;
 #else
-constexpr const char* kNoTwoByteSeparator = nullptr;
-constexpr const char* kNoTestLocales = nullptr;
+constexpr bool kThreadLocales = true;
+constexpr bool kTwoByteSeparator = true;
+constexpr bool kMadeLocales = true;
 #endif
 
-/// Nine U+066B, 18 bytes: a decimal separator that localedef refuses (it
-/// takes one character), written into a locale at run time.
-constexpr const char* kLongSeparator = "\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab";
-
-#if !defined(_WIN32)
-/// A locale with the decimal separator kLongSeparator, made once for the
-/// process in the LOCPATH folder and removed when the process ends: a copy
-/// of the folder of ps_AF.UTF-8 there, whose LC_NUMERIC gets the long
-/// separator in place of U+066B. The file is glibc's: a magic number, the
-/// count of items, each item's offset, then the items, the decimal
-/// separator (a terminated text) first; all in the machine's byte order.
-/// The longer separator moves every later item by a multiple of 8 bytes
-/// (padded with NULs after its terminator), so that the word-sized items
-/// keep their alignment.
-class LongSeparatorLocale {
-public:
-    LongSeparatorLocale()
-    {
-        const char* locpath = std::getenv("LOCPATH");  // NOLINT(concurrency-mt-unsafe): read before any thread starts
-        if (locpath == nullptr || *locpath == '\0') {
-            why_not_ = "LOCPATH is not set: the tests' locales are made in the build tree (tests/CMakeLists.txt)";
-            return;
-        }
-        name_ = "nine-U066B-" + std::to_string(::getpid());
-        const std::filesystem::path base = std::filesystem::path(locpath) / kTwoByteSeparatorLocale;
-        folder_ = std::filesystem::path(locpath) / name_;
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-        std::filesystem::copy(base, folder_, std::filesystem::copy_options::recursive, error);
-        if (error) {
-            why_not_ = "cannot copy " + base.string() + " to " + folder_.string() + ": " + error.message();
-            return;
-        }
-        why_not_ = RewriteSeparator(folder_ / "LC_NUMERIC");
-    }
-    ~LongSeparatorLocale()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-    LongSeparatorLocale(const LongSeparatorLocale&) = delete;
-    LongSeparatorLocale& operator=(const LongSeparatorLocale&) = delete;
-
-    /// The locale's name, for setlocale and newlocale.
-    const std::string& name() const { return name_; }
-    /// Empty once the locale is made; otherwise why it is not.
-    const std::string& why_not() const { return why_not_; }
-
-private:
-    static std::string RewriteSeparator(const std::filesystem::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::uint32_t count = 0;
-        if (old.size() < 2 * sizeof count) {
-            return file.string() + " is too short for a locale file";
-        }
-        std::memcpy(&count, old.data() + sizeof count, sizeof count);
-        const std::size_t header = (2 + std::size_t{count}) * sizeof count;
-        if (count < 2 || old.size() < header) {
-            return file.string() + " does not have the layout of glibc's LC_NUMERIC";
-        }
-        std::vector<std::uint32_t> offsets(count);
-        std::memcpy(offsets.data(), old.data() + 2 * sizeof count, count * sizeof count);
-        if (offsets[0] != header || offsets[1] <= offsets[0] || offsets[1] > old.size() ||
-            std::strcmp(old.data() + offsets[0], "\xd9\xab") != 0) {
-            return file.string() + " does not begin with the separator U+066B where glibc's LC_NUMERIC has it";
-        }
-        std::string separator = kLongSeparator;
-        separator.push_back('\0');
-        const std::size_t old_size = offsets[1] - offsets[0];
-        while ((separator.size() - old_size) % 8 != 0) {
-            separator.push_back('\0');
-        }
-        const auto shift = static_cast<std::uint32_t>(separator.size() - old_size);
-        std::vector<char> made(old.begin(), old.begin() + offsets[0]);
-        made.insert(made.end(), separator.begin(), separator.end());
-        made.insert(made.end(), old.begin() + offsets[1], old.end());
-        for (std::size_t i = 1; i < count; ++i) {
-            const std::uint32_t moved = offsets[i] + shift;
-            std::memcpy(made.data() + (2 + i) * sizeof count, &moved, sizeof moved);
-        }
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(made.data(), static_cast<std::streamsize>(made.size()));
-        out.close();
-        return out ? std::string() : "cannot write " + file.string();
-    }
-
-    std::string name_;
-    std::filesystem::path folder_;
-    std::string why_not_;
-};
-
-/// The process's one long-separator locale.
-inline const LongSeparatorLocale& TheLongSeparatorLocale()
-{
-    static const LongSeparatorLocale locale;
-    return locale;
-}
-#endif
+/// Why msvcrt.dll has none of them, for the tests that it skips.
+constexpr const char* kWhyNoThreadLocales =
+    "msvcrt.dll has no per-thread locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) gives -1)";
+constexpr const char* kWhyNoTwoByteSeparator =
+    "the Windows C runtime has no locale with a two-byte decimal separator (its Pashto_Afghanistan has the comma)";
+constexpr const char* kWhyNoMadeLocales =
+    "the Windows C runtime has only its own locales, none with such a separator; the build makes none for it";
 
 /// How a test switches locale: for the whole process (setlocale) or for the
 /// calling thread only.
@@ -292,28 +183,13 @@ public:
     explicit ThreadLocale(const char* name) : ScopedLocale(name, LocaleScope::Thread) {}
 };
 
-/// Why a thread of this runtime can never have a locale of its own, or
-/// nullptr where it can.
-#if defined(_WIN32)
-constexpr const char* kNoThreadLocales =
-    "msvcrt.dll has no per-thread locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) gives -1)";
-#else
-constexpr const char* kNoThreadLocales = nullptr;
-#endif
-
-/// Empty if a thread can have `name` as its own locale; otherwise why not.
-inline std::string WhyNoThreadLocale(const char* name)
+/// True if a new thread can have `name` as its own locale.
+inline bool ThreadCanHaveLocale(const char* name)
 {
     bool ok = false;
     std::thread probe([&] { ok = ThreadLocale(name).ok(); });
     probe.join();
-    if (ok) {
-        return {};
-    }
-    if (kNoThreadLocales != nullptr) {
-        return std::string("a thread cannot have its own locale ") + name + ": " + kNoThreadLocales;
-    }
-    return WhyLocaleMissing(name);
+    return ok;
 }
 
 }  // namespace testing_support

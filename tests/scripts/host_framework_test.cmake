@@ -86,7 +86,7 @@ endif()
 
 # A consumer finds both through BuildingShared's package.
 run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${library_prefix}:${host_prefix}"
-    ${CMAKE_COMMAND} -S "${SOURCE_DIR}/tests/consumer" -B "${WORK_DIR}/consumer" -G Ninja "-DCMAKE_CXX_COMPILER=${CXX}"
+    ${CMAKE_COMMAND} -S "${CMAKE_CURRENT_LIST_DIR}/consumer" -B "${WORK_DIR}/consumer" -G Ninja "-DCMAKE_CXX_COMPILER=${CXX}"
     "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}")
 foreach(package IN ITEMS BuildingShared CorvaneM02 CorvaneGeomM02)
   file(STRINGS "${WORK_DIR}/consumer/CMakeCache.txt" dir REGEX "^${package}_DIR:")

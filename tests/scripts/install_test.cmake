@@ -17,7 +17,7 @@
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
-set(consumer "${SOURCE_DIR}/tests/consumer")
+set(consumer "${CMAKE_CURRENT_LIST_DIR}/consumer")
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
@@ -125,7 +125,7 @@ if(HOST_BUILT_HERE)
   set(search_path "")
 endif()
 run(${CMAKE_COMMAND} -E env "CMAKE_PREFIX_PATH=${search_path}"
-    ${CMAKE_COMMAND} -S "${SOURCE_DIR}/tests/consumer17" -B "${WORK_DIR}/cxx17" -G Ninja ${cross_options}
+    ${CMAKE_COMMAND} -S "${CMAKE_CURRENT_LIST_DIR}/consumer17" -B "${WORK_DIR}/cxx17" -G Ninja ${cross_options}
     "-DBuildingShared_DIR=${libdir}/cmake/BuildingShared" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release)
 expect_host_found("${WORK_DIR}/cxx17")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/cxx17")
