@@ -35,6 +35,19 @@ TEST(HostText, HoldsExactlyTheTextItIsGiven)
     EXPECT_EQ(moved, "n45.00e");
 }
 
+// Made from a standard string, the text is the string's every byte, a NUL
+// inside it and what follows included; from a NUL-terminated text, what
+// comes before the NUL.
+TEST(HostText, FromAStandardStringKeepsAnEmbeddedNul)
+{
+    const std::string held("n45\0.00e", 8);
+    const CorvaneM0200::Utf8String text(held);
+    EXPECT_EQ(text.size(), held.size());
+    EXPECT_EQ(static_cast<const std::string&>(text), held);
+    EXPECT_EQ(text.c_str()[text.size()], '\0');
+    EXPECT_EQ(CorvaneM0200::Utf8String(held.c_str()), "n45");
+}
+
 TEST(HostGeometry, AngleFromTheXAxisIsAtan2)
 {
     const DVec3d east = DVec3d::From(1, 0, 0);
@@ -82,6 +95,34 @@ TEST(HostGeometry, AngleIsSignedCounterClockwise)
     const DVec3d north = DVec3d::From(0, 1, 0);
     EXPECT_DOUBLE_EQ(north.AngleToXY(DVec3d::From(-1, 0, 0)), std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(north.AngleToXY(DVec3d::From(1, 0, 0)), -std::numbers::pi / 2);
+}
+
+// Vectors off the axes, where every product of the cross and the dot
+// product counts, at angles known exactly: the quarter turns and eighths of
+// a turn that atan2 gives to the bit for a cross and a dot product of equal
+// size or one of them zero. And the signed zeros of a direction's
+// components seen from +X, as the bearing writer sees them: the cross and
+// the dot product as written (x * other.y - y * other.x and
+// x * other.x + y * other.y) decide their signs, so (-0, 0) is at +0, east,
+// where atan2(0, -0) would give pi, and (-1, -0) at pi, not -pi.
+TEST(HostGeometry, AngleOffTheAxesAndAtSignedZeros)
+{
+    constexpr double kPi = std::numbers::pi;
+    const struct {
+        double from_x, from_y, to_x, to_y;
+        double angle;
+    } cases[] = {
+        {1, 1, -1, 1, kPi / 2},   {1, 1, 1, -1, -kPi / 2}, {1, 1, -1, -1, kPi},      {1, 1, 0, 1, kPi / 4},
+        {1, 1, 1, 0, -kPi / 4},   {3, 4, -4, 3, kPi / 2},  {3, 4, -1, 7, kPi / 4},   {3, 4, 4, -3, -kPi / 2},
+        {-2, 5, -5, -2, kPi / 2}, {-2, 5, 2, -5, kPi},     {-3, -4, 1, -7, kPi / 4}, {1, 0, -0.0, 0, 0.0},
+        {1, 0, -0.0, -0.0, kPi},  {1, 0, 0, -0.0, -0.0},   {1, 0, -1, -0.0, kPi},    {1, 0, -1, 0, kPi},
+    };
+    for (const auto& c : cases) {
+        const double got = DVec3d::From(c.from_x, c.from_y, 0).AngleToXY(DVec3d::From(c.to_x, c.to_y, 0));
+        EXPECT_TRUE(testing_support::SameDouble(got, c.angle))
+            << "(" << c.from_x << ", " << c.from_y << ") to (" << c.to_x << ", " << c.to_y << ") gave "
+            << testing_support::Show(got) << ", expected " << testing_support::Show(c.angle);
+    }
 }
 
 }  // namespace
