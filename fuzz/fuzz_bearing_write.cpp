@@ -16,11 +16,11 @@
 #include "bearing_reference.h"
 #include "fuzz_locales.h"
 
-// The C library loads each locale's data once, before the first input, so
-// that they do not count as that input's leak.
+// The locales are made once, before the first input, so that they do not
+// count as that input's leak.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
-    fuzz_support::InEachLocale([] {});
+    static_cast<void>(fuzz_support::BearingLocales());
     return 0;
 }
 

@@ -8,8 +8,10 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <locale.h>
 
@@ -122,6 +124,14 @@ public:
         }
 #endif
     }
+#if !defined(_WIN32)
+    /// Switches the calling thread to `loaded`, which the caller loaded and
+    /// frees (LoadedLocales).
+    explicit ScopedLocale(locale_t loaded)
+        : scope_(LocaleScope::Thread), ok_(true), locale_(loaded), owned_(false), previous_(uselocale(loaded))
+    {
+    }
+#endif
     ~ScopedLocale()
     {
 #if defined(_WIN32)
@@ -139,7 +149,9 @@ public:
             static_cast<void>(std::setlocale(LC_ALL, before_.c_str()));
         } else {
             static_cast<void>(uselocale(previous_));
-            freelocale(locale_);
+            if (owned_) {
+                freelocale(locale_);
+            }
         }
 #endif
     }
@@ -166,6 +178,7 @@ private:
     int previous_mode_ = -1;
 #else
     locale_t locale_ = static_cast<locale_t>(nullptr);
+    bool owned_ = true;  ///< made here by newlocale, so freed here
     locale_t previous_ = static_cast<locale_t>(nullptr);
 #endif
 };
@@ -181,7 +194,47 @@ public:
 class ThreadLocale : public ScopedLocale {
 public:
     explicit ThreadLocale(const char* name) : ScopedLocale(name, LocaleScope::Thread) {}
+#if !defined(_WIN32)
+    explicit ThreadLocale(locale_t loaded) : ScopedLocale(loaded) {}
+#endif
 };
+
+#if !defined(_WIN32)
+/// Locales loaded once and kept until it goes, for switching threads to
+/// them over and over (ThreadLocale of a locale_t) without loading them
+/// again each time: glibc frees a locale's data with the last locale_t that
+/// uses it, and reads it again from its files for the next. Those of the
+/// names that cannot be loaded are left out.
+class LoadedLocales {
+public:
+    explicit LoadedLocales(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+            if (locale != static_cast<locale_t>(nullptr)) {
+                loaded_.push_back(locale);
+            }
+        }
+    }
+    ~LoadedLocales()
+    {
+        for (const locale_t locale : loaded_) {
+            freelocale(locale);
+        }
+    }
+    LoadedLocales(const LoadedLocales&) = delete;
+    LoadedLocales& operator=(const LoadedLocales&) = delete;
+
+    /// The locales loaded, in the order of their names.
+    const std::vector<locale_t>& loaded() const
+    {
+        return loaded_;
+    }
+
+private:
+    std::vector<locale_t> loaded_;
+};
+#endif
 
 /// True if a new thread can have `name` as its own locale.
 inline bool ThreadCanHaveLocale(const char* name)
