@@ -1,3 +1,6 @@
+// The counting, failing operator new of alloc_hook.h, and on Windows the
+// hook on libstdc++-6.dll's import of malloc through which the library's
+// allocations are counted.
 #include "alloc_hook.h"
 
 #include <cstdlib>

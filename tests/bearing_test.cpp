@@ -1,3 +1,8 @@
+// The two bearing operations case by case: the reader on each form of text
+// it accepts or refuses (packed degrees, NaN forms, errno, range errors,
+// negative numbers, every whole minute and second) against the decode
+// computed here, the writer on each direction, a round trip, that neither
+// allocates, and both in the process's and each thread's locale.
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The display text of a number: each case's text, a million values against
+// a model on snprintf with the grouping added, the same text under a comma
+// locale, no allocation for short texts, and an allocation failure passed to
+// the caller.
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,8 @@
+// The twelve quantity conversions to the bit: each case's result, the
+// grid's midpoints and the doubles beside them against the steps taken
+// literally, the six metric operations giving one result for every input
+// (NaNs and infinities included), and the grid results that are multiples
+// of the grid.
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>

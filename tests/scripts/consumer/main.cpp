@@ -1,3 +1,4 @@
+// The consumer's program: prints ToFeet(1), 3.3.
 #include <BuildingShared/UnitConverter.h>
 
 #include <iostream>

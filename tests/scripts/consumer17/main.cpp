@@ -1,3 +1,5 @@
+// The C++17 application's program: prints ToFeet(1), then the version from
+// the version header and the language level it was compiled at.
 #include <BuildingShared/UnitConverter.h>
 #include <BuildingShared/Version.h>
 
