@@ -9,8 +9,9 @@
 //
 // Units on the library's side are meters, square meters and cubic meters.
 // "Rounded onto the grid" means rounded to the nearest multiple of 0.05 of
-// the unit, halves away from zero: the value is scaled by 20, 0.5 is added
-// (or taken away, below zero) and the floor (or ceiling) is divided by 20.
+// the unit, halves away from zero: the value is multiplied by
+// GridStepsPerUnit = 20.0, 0.5 is added (or taken away, below zero) and the
+// floor (or ceiling) is divided by GridStepsPerUnit.
 // The grid result is never -0.0, a NaN rounds to +0.0, infinities stay, and
 // a value whose product with 20 overflows gives the infinity of its sign.
 #pragma once
@@ -46,18 +47,22 @@ public:
 
     // ---- Lengths, areas and volumes into feet -----------------------------
     // value × factor, rounded to a double, then rounded onto the grid of
-    // 0.05 of the foot unit. The factors derive from 3.28084 feet per meter.
+    // 0.05 of the foot unit. Every factor derives from
+    // FeetPerMeter = 3.28084, each product and quotient rounded to a double
+    // from left to right.
 
-    /// Meters to feet on the grid: ToFeet(1) is 3.3, ToFeet(0.3048) is 1,
-    /// ToFeet(-0.0) and ToFeet(NaN) are +0.0.
+    /// Meters to feet (× FeetPerMeter) on the grid: ToFeet(1) is 3.3,
+    /// ToFeet(0.3048) is 1, ToFeet(-0.0) and ToFeet(NaN) are +0.0.
     static double ToFeet(double value);
 
-    /// Square meters to square feet (× 10.7639111056) on the grid:
+    /// Square meters to square feet (× SquareFeetPerSquareMeter =
+    /// 10.7639111056, FeetPerMeter × FeetPerMeter) on the grid:
     /// ToSquareFeet(1) is 10.75.
     static double ToSquareFeet(double value);
 
-    /// Cubic meters to cubic feet (× 35.31467011169671) on the grid:
-    /// ToCubicFeet(1) is 35.3, ToCubicFeet(2) is 70.65.
+    /// Cubic meters to cubic feet (× CubicFeetPerCubicMeter =
+    /// 35.31467011169671, FeetPerMeter × FeetPerMeter × FeetPerMeter) on the
+    /// grid: ToCubicFeet(1) is 35.3, ToCubicFeet(2) is 70.65.
     static double ToCubicFeet(double value);
 
     // ---- Lengths, areas and volumes from feet -----------------------------
@@ -65,16 +70,19 @@ public:
     // stays NaN, -0.0 stays -0.0. The reciprocal can differ from a division
     // by the factor in the last bit (FromFeet(19) is 5.7911998146816055).
 
-    /// Feet to meters (× 0.3047999902464003, 1/3.28084, not the
-    /// international 0.3048): FromFeet(3.28084) is 1.
+    /// Feet to meters (× MetersPerFoot = 0.3047999902464003,
+    /// 1 / FeetPerMeter, not the international 0.3048): FromFeet(3.28084)
+    /// is 1.
     static double FromFeet(double value);
 
-    /// Square feet to square meters (× 0.09290303405420572):
+    /// Square feet to square meters (× SquareMetersPerSquareFoot =
+    /// 0.09290303405420572, 1 / (FeetPerMeter × FeetPerMeter)):
     /// FromSquareFeet(10.7639111056) is 0.9999999999999999.
     static double FromSquareFeet(double value);
 
-    /// Cubic feet to cubic meters (× 0.028316843873582898):
-    /// FromCubicFeet(35.31467011169671) is 1.
+    /// Cubic feet to cubic meters (× CubicMetersPerCubicFoot =
+    /// 0.028316843873582898, 1 / (FeetPerMeter × FeetPerMeter ×
+    /// FeetPerMeter)): FromCubicFeet(35.31467011169671) is 1.
     static double FromCubicFeet(double value);
 
     // ---- Metric quantities ------------------------------------------------
@@ -118,36 +126,44 @@ public:
     // locale. Each step below is one IEEE 754 double operation rounded to
     // nearest, in the order given. Where C runtimes differ (the Windows
     // one's locales, strtod and printf), docs/platforms.md says so, under
-    // "The C runtime's number text".
+    // "The C runtime's number text". The steps name their constants:
+    //   FullTurn = 6.283185307179586           2π
+    //   HalfTurn = 3.141592653589793           π, between n and s
+    //   QuarterTurn = 1.5707963267948966       π/2, between e and w; the
+    //                                          largest bearing angle
+    //   ThreeQuarterTurn = 4.71238898038469    3π/2, between w and e
+    //   DegreesPerRadian = 57.29577951308232   180/π
+    //   RadiansPerDegree = 0.017453292519943295  π/180
+    //   RightAngle = 90.0                      degrees in a quadrant
 
     /// Writes into `out` the bearing string of `direction`, in decimal
     /// degrees with two decimals: (1, 2, 0) gives "n26.57e", east "n90.00e",
     /// north "n0.00w", west "s90.00w", south "s0.00e". The steps:
-    ///   1. θ = DVec3d::From(1, 0, 0).AngleToXY(direction);
-    ///   2. a = fmod(θ, 6.283185307179586); if a is not ≥ 0 (negative or
-    ///      NaN), a = a + 6.283185307179586, and a sum of exactly
-    ///      6.283185307179586 (θ from -4.440892098500626e-16 up to 0) is 0,
-    ///      so that a hair below east is east;
-    ///   3. the first letter is n where 0 ≤ a < 3.141592653589793, else s
-    ///      (NaN included); the last is w where 1.5707963267948966 ≤ a <
-    ///      4.71238898038469, else e: each quadrant holds the axis at which
-    ///      it begins, counter-clockwise;
-    ///   4. b = fmod(a, 1.5707963267948966) × 57.29577951308232, the angle
+    ///   1. theta = DVec3d::From(1, 0, 0).AngleToXY(direction);
+    ///   2. a = fmod(theta, FullTurn); if a is not ≥ 0 (negative or NaN),
+    ///      a = a + FullTurn, and a sum of exactly FullTurn (theta from
+    ///      -4.440892098500626e-16 up to 0) is 0, so that a hair below east
+    ///      is east;
+    ///   3. the first letter, north_south, is n where 0 ≤ a < HalfTurn, else
+    ///      s (NaN included); the last, east_west, is w where
+    ///      QuarterTurn ≤ a < ThreeQuarterTurn, else e: each quadrant holds
+    ///      the axis at which it begins, counter-clockwise;
+    ///   4. bearing = fmod(a, QuarterTurn) × DegreesPerRadian, the angle
     ///      past the quadrant's start in degrees; for n e and for s w,
-    ///      b = 90.0 − b. (Not a × 180/π, then 90 minus that: their last
-    ///      bits differ, and then at times the text.)
-    ///   5. the text: the first letter; b rounded to hundredths from its
+    ///      bearing = RightAngle − bearing. (Not a × 180/π, then 90 minus
+    ///      that: their last bits differ, and then at times the text.)
+    ///   5. the text: north_south; bearing rounded to hundredths from its
     ///      exact binary value, ties to even, with no sign, its whole
     ///      degrees without leading zeros, the calling thread's decimal
-    ///      separator (any number of bytes) and two digits; the last letter.
+    ///      separator (any number of bytes) and two digits; east_west.
     ///      These are the correctly rounded hundredths, which is "%.2f"'s
     ///      text wherever printf rounds correctly (glibc's misrounds where
     ///      the separator is a digit: 11.11 as 11211; this writer does not).
     ///      A text of more than 23 bytes (a separator of 18 bytes and 10
     ///      whole degrees or more, or of 19 bytes or more) is cut to its
-    ///      first 23 bytes, as snprintf into 24 bytes cuts it.
-    ///      A NaN b gives "nan", or "-nan" with its sign bit set (glibc
-    ///      printf's text), on every system: "snane" or "s-nane".
+    ///      first 23 bytes, as snprintf into WrittenCapacity = 24 bytes cuts
+    ///      it. A NaN bearing gives "nan", or "-nan" with its sign bit set
+    ///      (glibc printf's text), on every system: "snane" or "s-nane".
     /// `out` is replaced whole; the text is short enough that writing it
     /// allocates nothing, so `out` is written only once everything that
     /// could fail is done.
@@ -160,38 +176,51 @@ public:
     /// infinity and NaN forms included; white space may stand before it,
     /// not after), e or w, white space. The number is packed degrees:
     /// n45.3015e is 45° 30' 15" east of north, 0.7765987950853104; minutes
-    /// and seconds above 59 count as written. The steps:
-    ///   1. a null `text`, or one of 100 bytes or more (the limit counts
-    ///      bytes, white space included, not characters): FailureStatus;
+    /// and seconds above 59 count as written. The steps, with the constants
+    /// above and
+    ///   PackedMinutesScale = 100.0                 moves the minutes in front of the point
+    ///   PackedMinute = 0.01                        one minute in packed degrees
+    ///   DegreesPerMinute = 0.016666666666666666    1/60
+    ///   PackedSecondsToDegrees = 2.7777777777777777  10000/3600
+    ///   ExactMinutesLimit = 1e13                   where the whole-minute rule stops
+    ///   TextCapacity = 100                         bytes of the longest text read, its terminator included
+    /// are:
+    ///   1. a null `text`, or one of TextCapacity bytes or more (the limit
+    ///      counts bytes, white space included, not characters):
+    ///      FailureStatus;
     ///   2. white space is taken off both ends; unless at least 3 bytes
-    ///      remain, the first n or s and the last e or w: FailureStatus. The
-    ///      letters are checked before the number is read: n1e999x is
-    ///      refused without a range error;
-    ///   3. N = strtod of the bytes between the letters. Unless strtod takes
+    ///      remain, the first, north_south, n or s and the last, east_west,
+    ///      e or w: FailureStatus. The letters are checked before the number
+    ///      is read: n1e999x is refused without a range error;
+    ///   3. packed = strtod of the bytes between the letters. Unless strtod takes
     ///      them all (n.e, n45 e, n1e999 e): FailureStatus. Where strtod
     ///      reports ERANGE, beyond the range of a double (n1e999e), non-zero
     ///      but converting to zero (n1e-999e) or an inexact subnormal
     ///      (n1e-310e): throws std::out_of_range("stod argument out of
     ///      range"). Digits with at most one separator that strtod would
     ///      read as such are converted without strtod, to the same double;
-    ///   4. packed degrees to the bearing angle b in radians:
-    ///        g = floor(N); f = N − g; m = floor(f × 100.0);
-    ///        the whole-minute rule: where 0 ≤ N < 1e13 and
-    ///          (g × 100.0 + (m + 1.0)) / 100.0 == N, m = m + 1.0;
-    ///        s = (f − m × 0.01) × 2.7777777777777777;
-    ///        d = m × 0.016666666666666666 + g; D = s + d;
-    ///        b = D × 0.017453292519943295.
+    ///   4. packed degrees to the bearing angle in radians:
+    ///        g = floor(packed); f = packed − g;
+    ///        m = floor(f × PackedMinutesScale);
+    ///        the whole-minute rule: where 0 ≤ packed < ExactMinutesLimit and
+    ///          (g × PackedMinutesScale + (m + 1.0)) / PackedMinutesScale
+    ///          == packed, m = m + 1.0;
+    ///        s = (f − m × PackedMinute) × PackedSecondsToDegrees;
+    ///        d = m × DegreesPerMinute + g;
+    ///        bearing = (s + d) × RadiansPerDegree.
     ///      The rule reads a whole-minute text whose double falls just below
     ///      its minute as that minute (n45.30e is 45° 30', not 45° 30' 40");
-    ///      from 1e13 on, and for negative N, the floor stands;
-    ///   5. if b > 1.5707963267948966, b is not ≥ 0 (negative or NaN), or N
-    ///      is negative (n-45e, n-0.01e; n-0e reads as 0): FailureStatus;
-    ///   6. angle = 1.5707963267948966 − b (n e), b + 1.5707963267948966
-    ///      (n w), 4.71238898038469 − b (s w) or b + 4.71238898038469 (s e),
-    ///      from 0 to 2π: n0e is north, n90e east (0), s90e east (2π);
-    ///      returns 0.
+    ///      from ExactMinutesLimit on, and for a negative packed, the floor
+    ///      stands;
+    ///   5. if bearing > QuarterTurn, bearing is not ≥ 0 (negative or NaN),
+    ///      or packed is negative (n-45e, n-0.01e; n-0e reads as 0):
+    ///      FailureStatus;
+    ///   6. angle = QuarterTurn − bearing (n e), bearing + QuarterTurn
+    ///      (n w), ThreeQuarterTurn − bearing (s w) or
+    ///      bearing + ThreeQuarterTurn (s e), from 0 to 2π: n0e is north,
+    ///      n90e east (0), s90e east (2π); returns 0.
     /// `angle` after a refusal: untouched at steps 1 to 3 (and by the range
-    /// error); at step 5 it holds b, the bearing angle in radians, not a
+    /// error); at step 5 it holds bearing, the bearing angle in radians, not a
     /// direction angle: n-45.5e leaves -0.78830704548410546, n90.0001e
     /// 1.5708011749317077, ninfe and nnane a NaN.
     /// errno: a text refused at step 1 or 2 (ne, "  ") leaves errno as it
