@@ -91,7 +91,8 @@ public:
     {
         const char* locpath = std::getenv("LOCPATH");  // NOLINT(concurrency-mt-unsafe): read before any thread starts
         if (locpath == nullptr || *locpath == '\0') {
-            reason_ = "LOCPATH is not set: the tests' locales are made in the build tree (tests/locales/CMakeLists.txt)";
+            reason_ =
+                "LOCPATH is not set: the tests' locales are made in the build tree (tests/locales/CMakeLists.txt)";
             return;
         }
         name_ = "nine-U066B-" + std::to_string(::getpid());
@@ -674,28 +675,27 @@ TEST_P(BearingAgainstReference, ReadsBackWhatItWrites)
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, BearingAgainstReference,
-    testing::Values(LocaleCase{"C", LocaleScope::Process, "."}, LocaleCase{"C", LocaleScope::Thread, "."},
-                    LocaleCase{testing_support::kCommaLocale, LocaleScope::Process, ","},
-                    LocaleCase{testing_support::kCommaLocale, LocaleScope::Thread, ","},
-                    LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Process, "\xd9\xab"},
-                    LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Thread, "\xd9\xab"},
-                    // Separators that strtod reads itself: the fast reader
-                    // leaves the texts with them to strtod.
-                    LocaleCase{testing_support::kMinusSeparatorLocale, LocaleScope::Thread, "-", true},
-                    LocaleCase{testing_support::kPlusSeparatorLocale, LocaleScope::Thread, "+", true},
-                    LocaleCase{testing_support::kSpaceSeparatorLocale, LocaleScope::Thread, " ", true},
-                    LocaleCase{testing_support::kTabSeparatorLocale, LocaleScope::Process, "\t", true},
-                    LocaleCase{testing_support::kLetterXSeparatorLocale, LocaleScope::Thread, "x", true},
-                    // glibc's printf misrounds with a digit for the separator
-                    // (11.11 gives 11211); the writer gives the correctly
-                    // rounded hundredths.
-                    LocaleCase{testing_support::kDigitOneSeparatorLocale, LocaleScope::Thread, "1", true,
-                               WriterReference::CorrectlyRounded},
-                    // Longer than "%c%.2f%c" in 24 bytes holds: the text is cut.
-                    LocaleCase{"nine U+066B", LocaleScope::Process, kLongSeparator, false,
-                               WriterReference::Printf, true},
-                    LocaleCase{"nine U+066B", LocaleScope::Thread, kLongSeparator, false,
-                               WriterReference::Printf, true}),
+    testing::Values(
+        LocaleCase{"C", LocaleScope::Process, "."}, LocaleCase{"C", LocaleScope::Thread, "."},
+        LocaleCase{testing_support::kCommaLocale, LocaleScope::Process, ","},
+        LocaleCase{testing_support::kCommaLocale, LocaleScope::Thread, ","},
+        LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Process, "\xd9\xab"},
+        LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Thread, "\xd9\xab"},
+        // Separators that strtod reads itself: the fast reader
+        // leaves the texts with them to strtod.
+        LocaleCase{testing_support::kMinusSeparatorLocale, LocaleScope::Thread, "-", true},
+        LocaleCase{testing_support::kPlusSeparatorLocale, LocaleScope::Thread, "+", true},
+        LocaleCase{testing_support::kSpaceSeparatorLocale, LocaleScope::Thread, " ", true},
+        LocaleCase{testing_support::kTabSeparatorLocale, LocaleScope::Process, "\t", true},
+        LocaleCase{testing_support::kLetterXSeparatorLocale, LocaleScope::Thread, "x", true},
+        // glibc's printf misrounds with a digit for the separator
+        // (11.11 gives 11211); the writer gives the correctly
+        // rounded hundredths.
+        LocaleCase{testing_support::kDigitOneSeparatorLocale, LocaleScope::Thread, "1", true,
+                   WriterReference::CorrectlyRounded},
+        // Longer than "%c%.2f%c" in 24 bytes holds: the text is cut.
+        LocaleCase{"nine U+066B", LocaleScope::Process, kLongSeparator, false, WriterReference::Printf, true},
+        LocaleCase{"nine U+066B", LocaleScope::Thread, kLongSeparator, false, WriterReference::Printf, true}),
     CaseName);
 
 }  // namespace

@@ -226,10 +226,7 @@ public:
     LoadedLocales& operator=(const LoadedLocales&) = delete;
 
     /// The locales loaded, in the order of their names.
-    const std::vector<locale_t>& loaded() const
-    {
-        return loaded_;
-    }
+    const std::vector<locale_t>& loaded() const { return loaded_; }
 
 private:
     std::vector<locale_t> loaded_;
