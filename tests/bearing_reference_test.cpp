@@ -195,7 +195,7 @@ struct LocaleCase {
     const char* name;
     LocaleScope scope;
     const char* separator;  // its decimal separator, as printf writes it
-    /// One of the locales that the build makes for the tests (locales.h).
+    /// One of the locales that the build makes for the tests (tests/locales/).
     bool made_for_tests = false;
     WriterReference writer = WriterReference::Printf;
     /// The locale with the 18-byte separator, made at run time (LongSeparatorLocale).
