@@ -112,10 +112,24 @@ TEST(HostGeometry, AngleOffTheAxesAndAtSignedZeros)
         double from_x, from_y, to_x, to_y;
         double angle;
     } cases[] = {
-        {1, 1, -1, 1, kPi / 2},   {1, 1, 1, -1, -kPi / 2}, {1, 1, -1, -1, kPi},      {1, 1, 0, 1, kPi / 4},
-        {1, 1, 1, 0, -kPi / 4},   {3, 4, -4, 3, kPi / 2},  {3, 4, -1, 7, kPi / 4},   {3, 4, 4, -3, -kPi / 2},
-        {-2, 5, -5, -2, kPi / 2}, {-2, 5, 2, -5, kPi},     {-3, -4, 1, -7, kPi / 4}, {1, 0, -0.0, 0, 0.0},
-        {1, 0, -0.0, -0.0, kPi},  {1, 0, 0, -0.0, -0.0},   {1, 0, -1, -0.0, kPi},    {1, 0, -1, 0, kPi},
+        // Off the axes: quarter turns, half turns and eighths.
+        {1, 1, -1, 1, kPi / 2},
+        {1, 1, 1, -1, -kPi / 2},
+        {1, 1, -1, -1, kPi},
+        {1, 1, 0, 1, kPi / 4},
+        {1, 1, 1, 0, -kPi / 4},
+        {3, 4, -4, 3, kPi / 2},
+        {3, 4, -1, 7, kPi / 4},
+        {3, 4, 4, -3, -kPi / 2},
+        {-2, 5, -5, -2, kPi / 2},
+        {-2, 5, 2, -5, kPi},
+        {-3, -4, 1, -7, kPi / 4},
+        // Signed zeros seen from +X.
+        {1, 0, -0.0, 0, 0.0},
+        {1, 0, -0.0, -0.0, kPi},
+        {1, 0, 0, -0.0, -0.0},
+        {1, 0, -1, -0.0, kPi},
+        {1, 0, -1, 0, kPi},
     };
     for (const auto& c : cases) {
         const double got = DVec3d::From(c.from_x, c.from_y, 0).AngleToXY(DVec3d::From(c.to_x, c.to_y, 0));
