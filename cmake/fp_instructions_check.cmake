@@ -53,12 +53,13 @@ else()
     "${LIBRARY} (${format}): add its instruction set to ${CMAKE_CURRENT_LIST_FILE}")
 endif()
 
-# objdump's instruction lines: "  <address>:<tab><mnemonic> <operands>".
-if(NOT listing MATCHES "\n *[0-9a-f]+:\t[a-z]")
+# objdump's instruction lines: "  <address>:<tab><mnemonic> <operands>", with
+# spaces before the tab in llvm-objdump's.
+if(NOT listing MATCHES "\n *[0-9a-f]+:[ \t]+[a-z]")
   message(FATAL_ERROR "${OBJDUMP} -d shows no instructions in ${LIBRARY}:\n${listing}")
 endif()
 foreach(kind fused control)
-  string(REGEX MATCHALL "\n *[0-9a-f]+:\t(${${kind}})[ \t\n,][^\n]*" hits "${listing}\n")
+  string(REGEX MATCHALL "\n *[0-9a-f]+:[ \t]+(${${kind}})[ \t\n,][^\n]*" hits "${listing}\n")
   set(${kind}_hits "")
   foreach(hit IN LISTS hits)
     string(STRIP "${hit}" hit)
