@@ -29,6 +29,17 @@ if(TOOLCHAIN)
   list(APPEND configure_args "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
 endif()
 
+# The GNU driver links fast-math start-up code only where the target has
+# it (x86, ARM and aarch64 among them; not s390x, POWER or RISC-V): elsewhere linking
+# with -funsafe-math-optimizations gives a library that passes its check.
+execute_process(COMMAND "${CXX}" -print-file-name=crtfastmath.o
+  OUTPUT_VARIABLE crtfastmath OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(IS_ABSOLUTE "${crtfastmath}" AND EXISTS "${crtfastmath}")
+  set(unsafe_link_refusal "build|writes the floating-point control register")
+else()
+  set(unsafe_link_refusal "none|")
+endif()
+
 # <case name>|<configure option>|<stage that refuses: configure or build, or
 # none>|<what the refusal says>
 list(APPEND cases
@@ -37,7 +48,7 @@ list(APPEND cases
   "unsafe-math-at-link|-DCMAKE_SHARED_LINKER_FLAGS=-funsafe-math-optimizations -Wl,-O1|configure|CMAKE_SHARED_LINKER_FLAGS holds -funsafe-math-optimizations"
   "finite-math-undone-later|-DCMAKE_CXX_FLAGS=-ffinite-math-only -fno-fast-math|configure|CMAKE_CXX_FLAGS holds -ffinite-math-only"
   "wrapper-appends-contraction|-DCMAKE_CXX_COMPILER_LAUNCHER=${WORK_DIR}/append-contraction|build|holds fused multiply-adds"
-  "linker-wrapper-appends-unsafe-math|-DCMAKE_CXX_LINKER_LAUNCHER=${WORK_DIR}/append-unsafe-math|build|writes the floating-point control register"
+  "linker-wrapper-appends-unsafe-math|-DCMAKE_CXX_LINKER_LAUNCHER=${WORK_DIR}/append-unsafe-math|${unsafe_link_refusal}"
   "contraction-in-the-flags|-DCMAKE_CXX_FLAGS=${contract_flags}|none|")
 
 foreach(case IN LISTS cases)
