@@ -14,10 +14,11 @@
 #   write of the floating-point control register fails the build.
 # Included by the top-level project before any target.
 
-# The options that give up IEEE arithmetic or link fast-math start-up code,
-# for the GNU driver and clang's.
+# The options that give up IEEE arithmetic or link start-up code that sets
+# the floating-point mode, for the GNU driver and clang's (-mpc32, -mpc64
+# and -mpc80 link crtprec*.o, which sets the x87 unit's precision).
 set(BUILDINGSHARED_FAST_MATH_OPTIONS
-  "^(-ffast-math|-Ofast|-funsafe-math-optimizations|-ffinite-math-only|-fassociative-math|-freciprocal-math|-fno-signed-zeros|-fno-honor-nans|-fno-honor-infinities|-fapprox-func|-ffp-model=fast|-mdaz-ftz)$")
+  "^(-ffast-math|-Ofast|-funsafe-math-optimizations|-ffinite-math-only|-fassociative-math|-freciprocal-math|-fno-signed-zeros|-fno-honor-nans|-fno-honor-infinities|-fapprox-func|-ffp-model=fast|-mdaz-ftz|-mpc32|-mpc64|-mpc80)$")
 
 # The flags that reach the library's compile or link line from outside its
 # own list file: the cache's (and so CXXFLAGS and LDFLAGS), those of the
