@@ -42,8 +42,9 @@ foreach(name IN LISTS fp_flag_variables ITEMS DIRECTORY_COMPILE_OPTIONS DIRECTOR
     if(option MATCHES "${BUILDINGSHARED_FAST_MATH_OPTIONS}")
       message(FATAL_ERROR "${name} holds ${option}: BuildingShared is built without fast-math options. "
         "Its results are fixed to the bit in IEEE double arithmetic, and a library linked with "
-        "-ffast-math, -Ofast or -funsafe-math-optimizations carries start-up code (crtfastmath.o) that "
-        "turns on flush-to-zero in every process that loads it. Remove ${option} from ${name}.")
+        "-ffast-math, -Ofast, -funsafe-math-optimizations or -mpc<n> carries start-up code (crtfastmath.o, "
+        "crtprec<n>.o) that changes the floating-point mode (flush-to-zero, the x87 precision) of every "
+        "process that loads it. Remove ${option} from ${name}.")
     endif()
   endforeach()
 endforeach()
