@@ -20,7 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The compiler's run-time DLLs (libstdc++-6, libgcc_s_seh-1, libwinpthread-1)
-# stay where Debian puts them; Wine finds them through WINEPATH.
+# stay where Debian puts them for the build's own tests, which Wine runs
+# with them on WINEPATH; the install and the archive hold copies beside the
+# library (CMakeLists.txt).
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
   OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll

@@ -1,7 +1,11 @@
 # Builds the Windows archive with CPack (cpack -G ZIP) and checks that it
 # holds the DLLs, their import libraries, the headers and the CMake package
-# at its top, as the install prefix does.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P archive_test.cmake
+# at its top, as the install prefix does; that every DLL which a DLL of the
+# archive imports is in the archive or is one of Windows' own; and that a
+# program loads the library from the unpacked archive under Wine, with no
+# folder of the build or of the compiler on the search path.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DOBJDUMP=<objdump for PE files>
+#         -DLOADER=<fp_mode_host program> "-DEMULATOR=<wine-run;prefix;...>" -P archive_test.cmake
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -34,4 +38,51 @@ foreach(file
     message(FATAL_ERROR "the archive lacks ${file}; it holds:\n  ${listing}")
   endif()
 endforeach()
-message(STATUS "${archive} holds the DLLs, import libraries, headers and CMake package")
+
+# The DLLs that every Windows has, which the archive need not hold: the
+# system's own and the C runtime's.
+set(windows_dlls "^(kernel32|ntdll|user32|advapi32|shell32|ole32|ws2_32|bcrypt|msvcrt|ucrtbase|api-ms-win-.*)\\.dll$")
+file(GLOB_RECURSE packaged RELATIVE "${top}" "${top}/*.dll")
+set(packaged_names "")
+foreach(dll IN LISTS packaged)
+  get_filename_component(name "${dll}" NAME)
+  string(TOLOWER "${name}" name)
+  list(APPEND packaged_names "${name}")
+endforeach()
+foreach(dll IN LISTS packaged)
+  run(${OBJDUMP} -p "${top}/${dll}")
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${output}")
+  foreach(import IN LISTS imports)
+    string(REGEX REPLACE "^DLL Name: " "" import "${import}")
+    string(STRIP "${import}" import)
+    string(TOLOWER "${import}" name)
+    if(NOT name IN_LIST packaged_names AND NOT name MATCHES "${windows_dlls}")
+      list(JOIN packaged "\n  " listing)
+      message(FATAL_ERROR "${dll} imports ${import}, which is neither in the archive nor one of Windows' "
+        "own DLLs: a host application that loads the library from the archive fails. The archive's DLLs:\n  ${listing}")
+    endif()
+  endforeach()
+endforeach()
+
+# The loader needs no DLL but Windows' own, and finds the library's DLLs by
+# the library's folder (LOAD_WITH_ALTERED_SEARCH_PATH); under Wine (the
+# EMULATOR wine-run <prefix> <folders>) no folder is added and WINEPATH is
+# emptied.
+# On Windows itself (no EMULATOR) the program runs directly.
+# (execute_process itself, which keeps the empty list of folders.)
+set(library "${top}/bin/libBuildingShared.dll")
+if(EMULATOR)
+  list(GET EMULATOR 0 wine_run)
+  list(GET EMULATOR 1 wine_prefix)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WINEPATH ${wine_run} "${wine_prefix}" "" "${LOADER}" "${library}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+else()
+  execute_process(COMMAND "${LOADER}" "${library}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the library did not load from the unpacked archive (${status}):\n${out}${err}")
+endif()
+string(STRIP "${out}" out)
+message(STATUS "${out}")
+message(STATUS "${archive} holds the DLLs, import libraries, headers and CMake package, every DLL that "
+  "they import but Windows' own, and its library loads from the unpacked archive alone")
