@@ -7,9 +7,11 @@
 
 // The library's sources are compiled with the same options, those of
 // its target (-ffp-contract=off -fno-fast-math); this stops a build whose
-// flags turn fast-math back on after them.
-#if defined(__FAST_MATH__)
-#error "BuildingShared's results are fixed to the bit: do not build it with fast-math"
+// flags turn fast-math back on after them, or only its assumption that no
+// value is a NaN or an infinity (-ffinite-math-only), which leaves no trace
+// in the built code.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "BuildingShared's results are fixed to the bit: do not build it with fast-math or finite-math-only"
 #endif
 
 // Every operation must round to double as it goes: the x87 unit's 80-bit

@@ -21,6 +21,8 @@ endfunction()
 make_wrapper(append-contraction ${CONTRACT_FLAGS})
 list(JOIN CONTRACT_FLAGS " " contract_flags)
 make_wrapper(append-unsafe-math -funsafe-math-optimizations)
+make_wrapper(append-fast-math -ffast-math)
+make_wrapper(append-finite-math -ffinite-math-only)
 
 set(configure_args -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_COMPILER=${CXX}"
   -DBUILDINGSHARED_TEST=OFF -DBUILDINGSHARED_EXAMPLES=OFF -DBUILDINGSHARED_BENCH=OFF
@@ -48,6 +50,8 @@ list(APPEND cases
   "unsafe-math-at-link|-DCMAKE_SHARED_LINKER_FLAGS=-funsafe-math-optimizations -Wl,-O1|configure|CMAKE_SHARED_LINKER_FLAGS holds -funsafe-math-optimizations"
   "finite-math-undone-later|-DCMAKE_CXX_FLAGS=-ffinite-math-only -fno-fast-math|configure|CMAKE_CXX_FLAGS holds -ffinite-math-only"
   "wrapper-appends-contraction|-DCMAKE_CXX_COMPILER_LAUNCHER=${WORK_DIR}/append-contraction|build|holds fused multiply-adds"
+  "wrapper-appends-fast-math|-DCMAKE_CXX_COMPILER_LAUNCHER=${WORK_DIR}/append-fast-math|build|do not build it with fast-math"
+  "wrapper-appends-finite-math|-DCMAKE_CXX_COMPILER_LAUNCHER=${WORK_DIR}/append-finite-math|build|finite-math-only"
   "linker-wrapper-appends-unsafe-math|-DCMAKE_CXX_LINKER_LAUNCHER=${WORK_DIR}/append-unsafe-math|${unsafe_link_refusal}"
   "contraction-in-the-flags|-DCMAKE_CXX_FLAGS=${contract_flags}|none|")
 
