@@ -28,7 +28,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND BUILDINGSHARED_X86 AND CMAKE_SI
 endif()
 
 # The Debian packages are for the target's architecture, named as dpkg
-# names it; left to CPack (dpkg --print-architecture) for any other.
+# names it; left to CPack (dpkg --print-architecture) for any other. 32-bit
+# ARM is two Debian architectures, told apart by the float ABI: armhf passes
+# doubles in VFP registers (__ARM_PCS_VFP), armel in integer ones.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -40,7 +42,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "s390x")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+    include(CheckCXXSymbolExists)
+    check_cxx_symbol_exists(__ARM_PCS_VFP "" BUILDINGSHARED_ARM_HARD_FLOAT)
+    if(BUILDINGSHARED_ARM_HARD_FLOAT)
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+    else()
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armel)
+    endif()
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc64le|powerpc64le)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ppc64el)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(riscv64|s390x)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
   endif()
 endif()

@@ -1,0 +1,10 @@
+# Cross-compiles for 32-bit ARM Linux, hard-float (armhf), with Debian's
+# g++-arm-linux-gnueabihf and runs what it builds under QEMU's user-mode emulator with
+# Debian's armhf libraries as its root for the dynamic loader.
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake ...   (or the armhf preset)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(BUILDINGSHARED_CROSS_TRIPLE arm-linux-gnueabihf)
+set(BUILDINGSHARED_QEMU_NAME qemu-arm)
+include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR "${BUILDINGSHARED_QEMU};-L;${BUILDINGSHARED_CROSS_ROOT}")
