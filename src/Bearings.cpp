@@ -304,7 +304,10 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
         }
     }
 
-    const double bearing = DecimalDegrees(packed) * RadiansPerDegree;
+    // A NaN that the text gives is carried to the bearing as read, its sign
+    // and payload with it, as x86-64's arithmetic carries it; RISC-V's and
+    // MIPS's would give their own positive NaN instead.
+    const double bearing = std::isnan(packed) ? packed : DecimalDegrees(packed) * RadiansPerDegree;
     angle = bearing;
     // From 0 to 90 degrees; NaN fails too. A negative number fails even where
     // the floor of its whole part decodes it to a small positive angle
@@ -341,6 +344,11 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
     double bearing = QuarterRemainder(a) * DegreesPerRadian;
     if ((north_south == 'n') == (east_west == 'e')) {
         bearing = RightAngle - bearing;  // n e and s w count from the east-west line
+    }
+    if (std::isnan(theta)) {
+        // The NaN is carried with its sign, as x86-64's arithmetic carries
+        // it; RISC-V's and MIPS's would give their own positive NaN instead.
+        bearing = theta;
     }
     char text[WrittenCapacity];
     const std::size_t length = PutBearing(text, north_south, bearing, east_west);

@@ -1,6 +1,7 @@
 #include <CorvaneGeomM02/DVec3d.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace CorvaneM0200 {
 
@@ -13,6 +14,14 @@ double DVec3d::AngleToXY(const DVec3d& other) const
 {
     const double cross = x * other.y - y * other.x;
     const double dot = x * other.x + y * other.y;
+    // A NaN component gives a NaN of its sign, the first of other.x,
+    // other.y, x and y that is one, on every processor: x86-64's arithmetic
+    // carries a NaN so, RISC-V's and MIPS's give their positive NaN instead.
+    for (const double component : {other.x, other.y, x, y}) {
+        if (std::isnan(component)) {
+            return component;
+        }
+    }
     return std::atan2(cross, dot);
 }
 

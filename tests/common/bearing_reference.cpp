@@ -126,6 +126,9 @@ Bearing Reduce(double theta)
     if ((north_south == 'n') == (east_west == 'e')) {
         bearing = 90.0 - bearing;
     }
+    if (std::isnan(theta)) {
+        bearing = theta;  // the steps carry a NaN with its sign on every processor
+    }
     return {north_south, east_west, bearing};
 }
 

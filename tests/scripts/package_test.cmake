@@ -76,7 +76,8 @@ expect_depends(libbuildingshared1 "${host_runtime}")
 # Every package is for the machine whose code the library holds, named as
 # dpkg names it, whatever machine built it: known here from the ELF file.
 run(${OBJDUMP} -f "${WORK_DIR}/runtime/usr/lib/libBuildingShared.so.1.0.0")
-set(deb_architectures "elf64-x86-64=amd64" "elf32-i386=i386" "elf64-littleaarch64=arm64" "elf64-s390=s390x")
+set(deb_architectures "elf64-x86-64=amd64" "elf32-i386=i386" "elf64-littleaarch64=arm64" "elf64-s390=s390x"
+                      "elf64-powerpcle=ppc64el" "elf64-littleriscv=riscv64" "elf32-littlearm=arm")
 set(architecture)
 foreach(pair IN LISTS deb_architectures)
   string(REPLACE "=" ";" pair "${pair}")
@@ -85,6 +86,18 @@ foreach(pair IN LISTS deb_architectures)
     list(GET pair 1 architecture)
   endif()
 endforeach()
+# 32-bit ARM: armhf where the ELF header's flags say the hard-float ABI
+# (doubles in VFP registers), armel where they say the soft-float one.
+if(architecture STREQUAL "arm")
+  run(${OBJDUMP} -p "${WORK_DIR}/runtime/usr/lib/libBuildingShared.so.1.0.0")
+  if(output MATCHES "\\[hard-float ABI\\]")
+    set(architecture armhf)
+  elseif(output MATCHES "\\[soft-float ABI\\]")
+    set(architecture armel)
+  else()
+    message(FATAL_ERROR "libBuildingShared.so.1.0.0 states no ARM float ABI:\n${output}")
+  endif()
+endif()
 if(NOT architecture)
   message(FATAL_ERROR "no Debian architecture known here for libBuildingShared.so.1.0.0:\n${output}")
 endif()
