@@ -236,6 +236,9 @@ std::string PackedBearing(const std::string& deed, std::string& warning)
     }
     const std::string_view middle = text.substr(1, text.size() - 2);
     const std::string_view angle_text = Trimmed(middle);
+    if (angle_text.empty()) {
+        throw BadInput("not a bearing: " + deed);
+    }
     std::string packed;
     if (angle_text.find_first_of(" \t'\"\xC2\xE2") == std::string_view::npos) {
         // The packed form already: the library reads it as it stands.

@@ -12,11 +12,14 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  ///< U+FFFD, in UTF-8
 
 /// The length of the UTF-8 sequence that `text` starts with, if it is one
-/// of a code point that XML allows in character data, else 0.
-std::size_t AllowedSequence(std::string_view text)
+/// of a code point that XML allows in character data; else 0, and in
+/// `refused` the bytes to replace: the sequence of a code point that XML
+/// does not allow, or the one byte that starts no sequence.
+std::size_t AllowedSequence(std::string_view text, std::size_t& refused)
 {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
+    refused = 1;
     if (lead < 0x80) {
         return (lead >= 0x20 && lead != 0x7F) || lead == '\t' ? 1 : 0;
     }
@@ -46,9 +49,14 @@ std::size_t AllowedSequence(std::string_view text)
     // The shortest form only, up to U+10FFFF, no surrogates, no C1 controls
     // and no non-characters U+FFFE and U+FFFF.
     static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool allowed = code >= kLeast[size] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
-                         (code < 0x80 || code > 0x9F) && code != 0xFFFE && code != 0xFFFF;
-    return allowed ? size : 0;
+    if (code < kLeast[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    if ((code >= 0x80 && code <= 0x9F) || code == 0xFFFE || code == 0xFFFF) {
+        refused = size;
+        return 0;
+    }
+    return size;
 }
 
 }  // namespace
@@ -65,7 +73,8 @@ std::string XmlText(const std::string& text)
     std::string escaped;
     std::string_view rest = text;
     while (!rest.empty()) {
-        const std::size_t size = AllowedSequence(rest);
+        std::size_t refused = 1;
+        const std::size_t size = AllowedSequence(rest, refused);
         switch (size == 0 ? '\0' : rest[0]) {
             case '\0':
                 escaped += kReplacement;
@@ -85,7 +94,7 @@ std::string XmlText(const std::string& text)
             default:
                 escaped += rest.substr(0, size);
         }
-        rest.remove_prefix(std::max<std::size_t>(size, 1));
+        rest.remove_prefix(size == 0 ? refused : size);
     }
     return escaped;
 }
