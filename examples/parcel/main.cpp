@@ -5,6 +5,7 @@
 // the adjusted courses, corners and area. It can also draw the parcel,
 // write the adjusted courses, and describe the adjusted parcel as a deed
 // does.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -123,7 +124,9 @@ int Run(const Options& options)
             }
         };
         if (options.svg) {
-            output(*options.svg, parcel::Drawing(parcel, survey, name, options.parts.adjust));
+            // Untitled, the drawing takes the file's name, without its folders.
+            const std::string base = path == kStandardOutput ? name : std::filesystem::path(path).filename().string();
+            output(*options.svg, parcel::Drawing(parcel, survey, base, options.parts.adjust));
         }
         if (options.adjusted_courses) {
             output(*options.adjusted_courses, parcel::AdjustedCourses(parcel, survey));
