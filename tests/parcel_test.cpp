@@ -30,12 +30,23 @@
 #include <utility>
 #include <vector>
 
+// Built with AddressSanitizer or ThreadSanitizer, as the example is then.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PARCEL_TEST_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PARCEL_TEST_SANITIZED
+#endif
+
 namespace {
 
 /// How a run of the example differs from a plain one.
 struct Launch {
     std::string out;          ///< its standard output, if not a file of the test's
     long long file_size = -1;  ///< the most that it may write to a file, if limited (RLIMIT_FSIZE)
+    long long memory = -1;     ///< the most address space that it may take, if limited (RLIMIT_AS)
 };
 
 struct Outcome {
@@ -210,16 +221,16 @@ protected:
 #endif
         words.emplace_back(PARCEL_PROGRAM);
         words.insert(words.end(), arguments.begin(), arguments.end());
-        return Spawn(words, out, err, launch.file_size);
+        return Spawn(words, out, err, launch);
 #endif
     }
 
 #if !defined(_WIN32)
     /// Runs the program words[0] on the rest, output and errors in files,
-    /// and with a limit on the size of the files that it writes if
-    /// `file_size` is not negative. Output to a device is not read back.
+    /// with the limits of `limits` that are not negative. Output to a
+    /// device is not read back.
     static Outcome Spawn(std::vector<std::string> words, const std::string& out, const std::string& err,
-                         long long file_size = -1)
+                         const Launch& limits = {})
     {
         std::vector<char*> args;
         args.reserve(words.size() + 1);
@@ -228,7 +239,7 @@ protected:
         }
         args.push_back(nullptr);
         pid_t pid = 0;
-        if (file_size < 0) {
+        if (limits.file_size < 0 && limits.memory < 0) {
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -241,13 +252,18 @@ protected:
         } else {
             // posix_spawn sets no limits: the child sets its own before exec,
             // with calls that are safe between fork and exec.
-            const rlimit limit = {static_cast<rlim_t>(file_size), static_cast<rlim_t>(file_size)};
+            const auto limit = [](long long most) {
+                return most < 0 ? rlimit{RLIM_INFINITY, RLIM_INFINITY}
+                                : rlimit{static_cast<rlim_t>(most), static_cast<rlim_t>(most)};
+            };
+            const rlimit file_size = limit(limits.file_size);
+            const rlimit memory = limit(limits.memory);
             pid = fork();
             if (pid == 0) {
                 const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if (out_fd < 0 || err_fd < 0 || dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0 ||
-                    setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                    setrlimit(RLIMIT_FSIZE, &file_size) != 0 || setrlimit(RLIMIT_AS, &memory) != 0) {
                     _exit(127);
                 }
                 execv(args[0], args.data());
@@ -394,6 +410,10 @@ TEST_F(ParcelExample, RefusesBadInputWithAMessageAndNoReport)
     const Outcome missing = RunParcel(Path("no-such-parcel.txt"));
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt")), std::string::npos) << missing.err;
+    const Outcome folder = RunParcel(dir_name());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.out, "");
+    EXPECT_NE(folder.err.find("cannot read"), std::string::npos) << folder.err;
 
     // A doubtful bearing is read, with a warning naming the line.
     const Outcome doubtful = RunParcel(WriteFile("doubtful.txt", "# lot\nn0e 100\nN 45°75'00\" E 100\ns45w 100\n"));
@@ -584,12 +604,32 @@ TEST_F(ParcelExample, AFailedWriteLeavesNoFileAndExits2)
     GTEST_SKIP() << "the emulator is itself limited by the file size that the test sets";
 #else
     // A file-size limit below the drawing's size: the write fails part-way.
-    const Outcome limited = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"", 4096});
+    const Outcome limited = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"", 4096, -1});
     EXPECT_EQ(limited.status, 2);
     EXPECT_NE(limited.err.find("cannot write " + folder + "/parcel.svg: File too large"), std::string::npos)
         << limited.err;
     EXPECT_EQ(limited.out, "");
     EXPECT_TRUE(Listing(folder).empty()) << Listing(folder).front();
+#endif
+}
+
+TEST_F(ParcelExample, RunningOutOfMemoryGivesAMessageAndExits2)
+{
+#if defined(PARCEL_LAUNCHER)
+    GTEST_SKIP() << "the emulator needs more address space than the test gives the example";
+#elif defined(PARCEL_TEST_SANITIZED)
+    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the test gives the example";
+#else
+    const char* preload = std::getenv("LD_PRELOAD");  // NOLINT(concurrency-mt-unsafe): no thread changes it
+    if (preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos) {
+        GTEST_SKIP() << "under valgrind, which needs more address space than the test gives the example";
+    }
+    // A line without end: /dev/zero's bytes fill memory before one ends.
+    const Outcome run = RunParcel({"--svg", Path("parcel.svg"), "/dev/zero"}, {"", -1, 512LL << 20});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "parcel: out of memory\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(Path("parcel.svg")));
 #endif
 }
 

@@ -258,7 +258,9 @@ std::string PackedBearing(const std::string& deed, std::string& warning)
     return std::string(1, Lower(text.front())) + packed + Lower(text.back());
 }
 
-Parcel ReadParcel(std::istream& in)
+namespace {
+
+Parcel ReadLines(std::istream& in)
 {
     Parcel parcel;
     std::string raw;
@@ -311,6 +313,20 @@ Parcel ReadParcel(std::istream& in)
                        std::to_string(parcel.courses.size()));
     }
     return parcel;
+}
+
+}  // namespace
+
+Parcel ReadParcel(std::istream& in)
+{
+    // A failed read, and running out of memory, end the reading with the
+    // error rather than as the end of the input.
+    in.exceptions(std::ios::badbit);
+    try {
+        return ReadLines(in);
+    } catch (const std::ios_base::failure&) {
+        throw BadInput("cannot read it");
+    }
 }
 
 }  // namespace parcel
