@@ -44,7 +44,7 @@ namespace {
 
 /// How a run of the example differs from a plain one.
 struct Launch {
-    std::string out;          ///< its standard output, if not a file of the test's
+    std::string out;           ///< its standard output, if not a file of the test's
     long long file_size = -1;  ///< the most that it may write to a file, if limited (RLIMIT_FSIZE)
     long long memory = -1;     ///< the most address space that it may take, if limited (RLIMIT_AS)
 };
@@ -152,7 +152,10 @@ protected:
     }
 
     /// The test's own directory, without the final slash.
-    std::string dir_name() const { return dir_.substr(0, dir_.size() - 1); }
+    std::string dir_name() const
+    {
+        return dir_.substr(0, dir_.size() - 1);
+    }
 
     std::string WriteFile(const std::string& name, const std::string& text) const
     {
@@ -435,8 +438,8 @@ TEST_F(ParcelExample, WritesTheDrawingInTheRepository)
     EXPECT_TRUE(Bytes(drawing) == Bytes(PARCEL_DRAWING))
         << "the program's drawing differs from " PARCEL_DRAWING
            " (made again by build/default/examples/parcel --svg examples/parcel.svg examples/parcel.txt)";
-    EXPECT_EQ(Listing(dir_name()), (std::vector<std::string>{"parcel.svg", "parcel1.err", "parcel1.out",
-                                                              "parcel2.err", "parcel2.out"}))
+    EXPECT_EQ(Listing(dir_name()),
+              (std::vector<std::string>{"parcel.svg", "parcel1.err", "parcel1.out", "parcel2.err", "parcel2.out"}))
         << "no temporary file left";
 }
 

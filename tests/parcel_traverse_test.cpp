@@ -88,10 +88,7 @@ TEST(ParcelCompassRule, MovesEachCornerByItsShareOfTheMisclosure)
         double area;
     } cases[] = {
         {"box", kBox, {{-0.2, 199.8}, {100.2994, 199.6994}, {100.1, 0.1}, {0, 0}}, 20029.82},
-        {"latitude only",
-         kLatitudeOnly,
-         {{0, 100.2332224}, {50, 100.1999334}, {50, 0.0332889}, {0, 0}},
-         5009.9966725},
+        {"latitude only", kLatitudeOnly, {{0, 100.2332224}, {50, 100.1999334}, {50, 0.0332889}, {0, 0}}, 5009.9966725},
     };
     for (const auto& c : cases) {
         const parcel::Survey survey = parcel::Measure(Read(c.courses).courses);
@@ -153,8 +150,9 @@ TEST(ParcelCompassRule, AgreesWithAnIndependentWalkOfRandomParcels)
             const bool east = random() % 2 == 0;
             const double feet = std::uniform_int_distribution<int>(1000, 99999)(random) / 100.0;
             char line[64];
-            std::snprintf(line, sizeof line, "%c %d°%02d'%02d\" %c %.2f ft\n", north ? 'N' : 'S', degrees, minutes,
-                          seconds, east ? 'E' : 'W', feet);
+            ASSERT_GT(std::snprintf(line, sizeof line, "%c %d°%02d'%02d\" %c %.2f ft\n", north ? 'N' : 'S', degrees,
+                                    minutes, seconds, east ? 'E' : 'W', feet),
+                      0);
             text += line;
             const double b = (degrees + minutes / 60.0 + seconds / 3600.0) * std::numbers::pi / 180;
             expected.push_back({expected.back().x + feet * std::sin(b) * (east ? 1 : -1),
@@ -196,15 +194,15 @@ TEST(ParcelClosure, GivesTheClosingCourseInEachQuadrant)
         {"northeast", kBox, "closing     S 45°00'00\" W  0.8485 ft (s45.00w), from corner 4", "closure     1:707\n"},
         // Ends at (-0.3, 0.4): back atan(0.3 / 0.4) = 36°52'11.6" east of
         // south, 0.5 ft; 599.9 / 0.5 = 1,199.8.
-        {"northwest", "n0e 200\nn90e 100\ns0e 199.6\nn90w 100.3\n",
-         "closing     S 36°52'12\" E  0.5000 ft (s36.87e)", "closure     1:1,190\n"},
+        {"northwest", "n0e 200\nn90e 100\ns0e 199.6\nn90w 100.3\n", "closing     S 36°52'12\" E  0.5000 ft (s36.87e)",
+         "closure     1:1,190\n"},
         // Ends at (0.3, -0.4): back 36°52'12" west of north; 600.7 / 0.5.
-        {"southeast", "n0e 200\nn90e 100.3\ns0e 200.4\nn90w 100\n",
-         "closing     N 36°52'12\" W  0.5000 ft (n36.87w)", "closure     1:1,200\n"},
+        {"southeast", "n0e 200\nn90e 100.3\ns0e 200.4\nn90w 100\n", "closing     N 36°52'12\" W  0.5000 ft (n36.87w)",
+         "closure     1:1,200\n"},
         // Ends at (-0.4, -0.3): back atan(0.4 / 0.3) = 53°07'48.4" east of
         // north.
-        {"southwest", "n0e 200\nn90e 100\ns0e 200.3\nn90w 100.4\n",
-         "closing     N 53°07'48\" E  0.5000 ft (n53.13e)", "closure     1:1,200\n"},
+        {"southwest", "n0e 200\nn90e 100\ns0e 200.3\nn90w 100.4\n", "closing     N 53°07'48\" E  0.5000 ft (n53.13e)",
+         "closure     1:1,200\n"},
         {"closed", "n0e 100\nn90e 100\ns0e 100\nn90w 100\n",
          "closing     none: the last course ends on the point of beginning", "closure     closed exactly\n"},
     };
@@ -222,7 +220,8 @@ TEST(ParcelClosure, ShowsASmallMisclosureAsMoreThanNothing)
 {
     // A rectangle 321.09 by 123.45 ft whose last course is 0.004 ft short.
     const std::string report = ReportOf("n0e 123.45\nn90e 321.09\ns0e 123.45\nn90w 321.086\n", {false, false});
-    EXPECT_TRUE(Contains(report, "misclosure  0.0040 ft: the courses end 0.0000 ft north and 0.0040 ft east")) << report;
+    EXPECT_TRUE(Contains(report, "misclosure  0.0040 ft: the courses end 0.0000 ft north and 0.0040 ft east"))
+        << report;
     // 889.076 / 0.004 = 222,269: three figures, rounded down.
     EXPECT_TRUE(Contains(report, "closure     1:222,000\n")) << report;
     // The area straight from the figures (39,638.5605), not on a grid.
@@ -301,18 +300,18 @@ TEST(ParcelCourses, ReadADeedsNotationAsThePackedForm)
         const char* deed;
         const char* packed;
     } cases[] = {
-        {"N 54°14'46\" E", "n54.1446e"},  {"n54°14'46\"e", "n54.1446e"},  {"S 9°05'25\" W", "s9.0525w"},
-        {"S 9 05 25 W", "s9.0525w"},      {"N 45° E", "n45.0000e"},      {"N 45°30' W", "n45.3000w"},
+        {"N 54°14'46\" E", "n54.1446e"},  {"n54°14'46\"e", "n54.1446e"},   {"S 9°05'25\" W", "s9.0525w"},
+        {"S 9 05 25 W", "s9.0525w"},      {"N 45° E", "n45.0000e"},        {"N 45°30' W", "n45.3000w"},
         {"s 3°4'5.25\" e", "s3.040525e"}, {"N 12°34'56'' E", "n12.3456e"}, {"N 12º34′56″ E", "n12.3456e"},
-        {"n54.1446e", "n54.1446e"},       {"N54.1446E", "n54.1446e"},    {"n 45e", "n 45e"},
+        {"n54.1446e", "n54.1446e"},       {"N54.1446E", "n54.1446e"},      {"n 45e", "n 45e"},
     };
     for (const auto& c : cases) {
         std::string warning;
         EXPECT_EQ(parcel::PackedBearing(c.deed, warning), c.packed) << c.deed;
         EXPECT_EQ(warning, "") << c.deed;
     }
-    for (const char* bad : {"N 45°30'15\"", "45°30' E", "N 45°30'15\"10 E", "N 45.5°30' E", "N 45°130' E",
-                            "N 30'45° E", "N E", "N 45°30'15\" 3 E"}) {
+    for (const char* bad : {"N 45°30'15\"", "45°30' E", "N 45°30'15\"10 E", "N 45.5°30' E", "N 45°130' E", "N 30'45° E",
+                            "N E", "N 45°30'15\" 3 E"}) {
         std::string warning;
         EXPECT_THROW(parcel::PackedBearing(bad, warning), BadInput) << bad;
     }
@@ -322,7 +321,8 @@ TEST(ParcelCourses, WarnOfMinutesAndSecondsThatTheLibraryReadsAsMore)
 {
     const parcel::Parcel p = Read("n0e 100\nN 45°75'00\" E 100\ns45.0060w 141.42\n");
     ASSERT_EQ(p.warnings.size(), 2U);
-    EXPECT_EQ(p.warnings[0], "line 2: minutes of 60 or more in N 45°75'00\" E: read as n45.7500e reads, N 46°15'00\" E");
+    EXPECT_EQ(p.warnings[0],
+              "line 2: minutes of 60 or more in N 45°75'00\" E: read as n45.7500e reads, N 46°15'00\" E");
     EXPECT_EQ(p.warnings[1], "line 3: seconds of 60 or more in s45.0060w: read as s45.0060w reads, S 45°01'00\" W");
     EXPECT_TRUE(Read("n0e 100\nN 45°59'59\" E 100\ns45.5959w 141.42\n").warnings.empty());
     // Above 90 degrees the library refuses the bearing: the refusal says why.
@@ -408,10 +408,11 @@ TEST(ParcelDescription, AdjustedCoursesReadBackCloseWithinTheirRounding)
         std::string text;
         for (int i = 0, n = std::uniform_int_distribution<int>(3, 9)(random); i < n; ++i) {
             char line[64];
-            std::snprintf(line, sizeof line, "%c%u.%02u%02u%c %u.%02u\n", random() % 2 ? 'n' : 's',
-                          static_cast<unsigned>(random() % 90), static_cast<unsigned>(random() % 60),
-                          static_cast<unsigned>(random() % 60), random() % 2 ? 'e' : 'w',
-                          static_cast<unsigned>(10 + random() % 2000), static_cast<unsigned>(random() % 100));
+            ASSERT_GT(std::snprintf(line, sizeof line, "%c%u.%02u%02u%c %u.%02u\n", random() % 2 ? 'n' : 's',
+                                    static_cast<unsigned>(random() % 90), static_cast<unsigned>(random() % 60),
+                                    static_cast<unsigned>(random() % 60), random() % 2 ? 'e' : 'w',
+                                    static_cast<unsigned>(10 + random() % 2000), static_cast<unsigned>(random() % 100)),
+                      0);
             text += line;
         }
         const parcel::Parcel p = Read(text);
@@ -431,7 +432,8 @@ TEST(ParcelReport, LeavesOutWhatItIsAskedTo)
     const std::size_t adjustment = full.find("\nadjusted by the compass rule\n");
     ASSERT_NE(summary, std::string::npos);
     ASSERT_NE(adjustment, std::string::npos);
-    EXPECT_TRUE(Contains(full.substr(0, summary), "\n1  n0e     N 0°00'00\" E   n0.00w      200.00     0.00    200.00\n"))
+    EXPECT_TRUE(
+        Contains(full.substr(0, summary), "\n1  n0e     N 0°00'00\" E   n0.00w      200.00     0.00    200.00\n"))
         << full;
     EXPECT_EQ(ReportOf(kBox, {true, false}), full.substr(0, adjustment));
     EXPECT_EQ(ReportOf(kBox, {false, true}), full.substr(summary));
@@ -449,10 +451,10 @@ TEST(ParcelSvgText, IsWellFormedWhateverTheInputHolds)
         {"bell\x07 del\x7F", "bell\xEF\xBF\xBD del\xEF\xBF\xBD"},
         {std::string("nul\0!", 5), "nul\xEF\xBF\xBD!"},
         {"\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0", "\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0"},
-        {"\xEF\xBF\xBE \xEF\xBF\xBF", "\xEF\xBF\xBD \xEF\xBF\xBD"},          // U+FFFE, U+FFFF
-        {"\xC2\x85", "\xEF\xBF\xBD"},                                          // U+0085, a C1 control
-        {"\xFF\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},              // never in UTF-8; an overlong /
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},              // a surrogate
+        {"\xEF\xBF\xBE \xEF\xBF\xBF", "\xEF\xBF\xBD \xEF\xBF\xBD"},                // U+FFFE, U+FFFF
+        {"\xC2\x85", "\xEF\xBF\xBD"},                                              // U+0085, a C1 control
+        {"\xFF\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // never in UTF-8; an overlong /
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
         {"cut \xE2\x80", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
     };
@@ -471,8 +473,9 @@ struct Label {
 std::vector<Label> CornerNumbers(const std::string& svg, double size)
 {
     std::vector<Label> labels;
-    const std::regex corner("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\" text-anchor=\"middle\" "
-                            "font-weight=\"bold\">([^<]*)</text>");
+    const std::regex corner(
+        "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\" text-anchor=\"middle\" "
+        "font-weight=\"bold\">([^<]*)</text>");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), corner); it != std::sregex_iterator(); ++it) {
         if (std::stod((*it)[3]) == size) {
             labels.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[4]});
@@ -493,8 +496,9 @@ TEST(ParcelDrawing, SaysWhatItLeavesOutAndNeverOverlapsCornerNumbers)
         const bool odd = (b >= 90 && b < 180) || b >= 270;
         const long seconds = std::lround((odd ? 90 - quadrant : quadrant) * 3600);
         char line[64];
-        std::snprintf(line, sizeof line, "%c%ld.%02ld%02ld%c %.4f\n", (b < 90 || b >= 270) ? 'n' : 's', seconds / 3600,
-                      seconds / 60 % 60, seconds % 60, b < 180 ? 'e' : 'w', 200.0 / chords);
+        ASSERT_GT(std::snprintf(line, sizeof line, "%c%ld.%02ld%02ld%c %.4f\n", (b < 90 || b >= 270) ? 'n' : 's',
+                                seconds / 3600, seconds / 60 % 60, seconds % 60, b < 180 ? 'e' : 'w', 200.0 / chords),
+                  0);
         text += line;
     }
     const parcel::Parcel p = Read(text);
@@ -510,16 +514,15 @@ TEST(ParcelDrawing, SaysWhatItLeavesOutAndNeverOverlapsCornerNumbers)
     const double height = 9 * point * 0.75;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         for (std::size_t j = i + 1; j < numbers.size(); ++j) {
-            const double half_widths = 9 * point * 0.6 *
-                                       static_cast<double>(numbers[i].text.size() + numbers[j].text.size()) / 2;
-            const bool apart =
-                std::fabs(numbers[i].x - numbers[j].x) >= half_widths || std::fabs(numbers[i].y - numbers[j].y) >= height;
+            const double half_widths =
+                9 * point * 0.6 * static_cast<double>(numbers[i].text.size() + numbers[j].text.size()) / 2;
+            const bool apart = std::fabs(numbers[i].x - numbers[j].x) >= half_widths ||
+                               std::fabs(numbers[i].y - numbers[j].y) >= height;
             EXPECT_TRUE(apart) << "corners " << numbers[i].text << " and " << numbers[j].text;
         }
     }
     const std::string left_out = std::to_string(chords) + " course labels and " +
-                                 std::to_string(chords - numbers.size()) +
-                                 " corner numbers left out for lack of room.";
+                                 std::to_string(chords - numbers.size()) + " corner numbers left out for lack of room.";
     EXPECT_TRUE(Contains(svg, left_out)) << left_out;
     const std::string box = parcel::Drawing(Read(kBox), parcel::Measure(Read(kBox).courses), "box.txt", true);
     EXPECT_FALSE(Contains(box, "left out")) << box;

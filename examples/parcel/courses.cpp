@@ -95,8 +95,8 @@ int MarkAt(std::string_view text, std::size_t& at)
     static constexpr struct {
         std::string_view mark;
         int part;
-    } kMarks[] = {{"\xC2\xB0", 1}, {"\xC2\xBA", 1}, {"''", 3}, {"'", 2},
-                  {"\xE2\x80\xB2", 2}, {"\"", 3}, {"\xE2\x80\xB3", 3}};
+    } kMarks[] = {{"\xC2\xB0", 1},     {"\xC2\xBA", 1}, {"''", 3},          {"'", 2},
+                  {"\xE2\x80\xB2", 2}, {"\"", 3},       {"\xE2\x80\xB3", 3}};
     for (const auto& m : kMarks) {
         if (text.substr(at, m.mark.size()) == m.mark) {
             at += m.mark.size();
@@ -245,8 +245,8 @@ std::string PackedBearing(const std::string& deed, std::string& warning)
         packed = std::string(middle);
         if (IsPlainNumber(angle_text)) {
             const std::size_t point = std::min(angle_text.find('.'), angle_text.size());
-            const std::string fraction = std::string(angle_text.substr(std::min(point + 1, angle_text.size()))) +
-                                         "0000";
+            const std::string fraction =
+                std::string(angle_text.substr(std::min(point + 1, angle_text.size()))) + "0000";
             Angle angle{std::string(angle_text.substr(0, point)), fraction.substr(0, 2), fraction.substr(2, 2)};
             warning = Doubts(angle, text);
         }
@@ -303,8 +303,8 @@ Parcel ReadLines(std::istream& in)
         course.feet = ReadDistance(distance, line);
         if (!warning.empty()) {
             const Point unit = {std::cos(course.direction), std::sin(course.direction)};
-            parcel.warnings.push_back(At(line, warning + ": read as " + course.bearing + " reads, " +
-                                                   DegreesMinutesSeconds(unit)));
+            parcel.warnings.push_back(
+                At(line, warning + ": read as " + course.bearing + " reads, " + DegreesMinutesSeconds(unit)));
         }
         parcel.courses.push_back(course);
     }

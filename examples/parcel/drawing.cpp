@@ -85,7 +85,8 @@ void DrawingPage::Bounds()
     // power of ten: the fewest feet to the inch at which the parcel fits
     // the page, with room around it that a double still holds.
     feet_per_inch_ = 0;
-    for (double decade = 10; feet_per_inch_ == 0; decade *= 10) {
+    double decade = 10;
+    while (feet_per_inch_ == 0) {
         if (!std::isfinite(width * decade) || !std::isfinite(height * decade)) {
             throw BadInput("too large to draw");
         }
@@ -95,6 +96,7 @@ void DrawingPage::Bounds()
                 break;
             }
         }
+        decade *= 10;
     }
 }
 
@@ -125,9 +127,8 @@ void DrawingPage::Page()
 void DrawingPage::Text(double x, double y, const std::string& text, double points, const char* anchor,
                        const std::string& attributes)
 {
-    svg_ << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" font-size=\"" << Num(Pt(points))
-         << "\" text-anchor=\"" << anchor << '"' << (attributes.empty() ? "" : " ") << attributes << '>'
-         << XmlText(text) << "</text>\n";
+    svg_ << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" font-size=\"" << Num(Pt(points)) << "\" text-anchor=\""
+         << anchor << '"' << (attributes.empty() ? "" : " ") << attributes << '>' << XmlText(text) << "</text>\n";
 }
 
 void DrawingPage::Outlines()

@@ -77,8 +77,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             have_path = true;
         }
     }
-    const int to_standard_output =
-        int{options.svg == kStandardOutput} + int{options.adjusted_courses == kStandardOutput} + int{options.description};
+    const int to_standard_output = int{options.svg == kStandardOutput} +
+                                   int{options.adjusted_courses == kStandardOutput} + int{options.description};
     if (!have_path || options.svg == "" || options.adjusted_courses == "") {
         message = std::string(kUsage) + "(- reads standard input; --help tells more)\n";
     } else if (to_standard_output > 1) {

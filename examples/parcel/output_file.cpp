@@ -50,8 +50,8 @@ int CreateExclusive(const std::string& path, std::string& name)
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         name = Stem(path) + std::to_string(_getpid()) + "-" + std::to_string(attempt) + ".tmp";
         int fd = -1;
-        const errno_t error = _sopen_s(&fd, name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW,
-                                       _S_IREAD | _S_IWRITE);
+        const errno_t error =
+            _sopen_s(&fd, name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE);
         if (error == 0) {
             return fd;
         }
@@ -130,6 +130,14 @@ std::string KeepMode(int fd, const std::string& path)
 }
 #endif
 
+/// Removes a temporary file; one that cannot be removed stays behind, with
+/// a name that says whose it is.
+void Remove(const std::string& temporary)
+{
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+}
+
 /// Refuses a target that exists and is not a regular file.
 void RequireRegular(const std::string& path)
 {
@@ -170,13 +178,14 @@ OutputFile::OutputFile(const std::string& path, const std::string& text) : path_
         why = std::strerror(errno);
     }
     if (!why.empty()) {
-        std::remove(temporary_.c_str());
+        Remove(temporary_);
         temporary_.clear();
         Fail(path, why);
     }
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept : path_(std::move(other.path_)), temporary_(std::move(other.temporary_))
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_))
 {
     other.temporary_.clear();
 }
@@ -184,7 +193,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept : path_(std::move(other.path
 OutputFile::~OutputFile()
 {
     if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());
+        Remove(temporary_);
     }
 }
 
@@ -207,7 +216,8 @@ void WriteStandardOutput(const std::string& text)
 void ReportFileSizeLimitAsError()
 {
 #if defined(SIGXFSZ)
-    std::signal(SIGXFSZ, SIG_IGN);
+    // Should it fail, the limit ends the process, as it does by default.
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif
 }
 

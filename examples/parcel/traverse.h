@@ -18,8 +18,8 @@ struct Point {
 };
 
 struct Course {
-    std::string bearing;    ///< in the library's packed form, as it read it
-    double direction = 0;   ///< radians counter-clockwise from east
+    std::string bearing;   ///< in the library's packed form, as it read it
+    double direction = 0;  ///< radians counter-clockwise from east
     double feet = 0;
     std::uintmax_t line = 0;  ///< of the input
 };
