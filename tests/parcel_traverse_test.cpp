@@ -104,6 +104,16 @@ TEST(ParcelCompassRule, MovesEachCornerByItsShareOfTheMisclosure)
     EXPECT_TRUE(Contains(report, "\n4  S 89°56'34\" W  s89.94w     100.10     0.00      0.00\n")) << report;
 }
 
+TEST(ParcelArea, IsTheShoelaceFormulaClosedOnTheFirstCorner)
+{
+    // A square of side 2 away from the origin, and a triangle: twice their
+    // areas, positive counter-clockwise.
+    const std::vector<Point> square = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    EXPECT_EQ(parcel::TwiceSignedArea(square), 8);
+    EXPECT_EQ(parcel::TwiceSignedArea({square.rbegin(), square.rend()}), -8);
+    EXPECT_EQ(parcel::TwiceSignedArea({{5, 5}, {9, 5}, {5, 8}}), 12);
+}
+
 // The README's parcel was laid out on the corners (250, 180), (420, 40),
 // (380, -210), (120, -260) and (-60, -90), whose polygon with the point of
 // beginning has an area of exactly 134,500 sq ft. The deed's courses are
@@ -325,6 +335,22 @@ TEST(ParcelCourses, WarnOfMinutesAndSecondsThatTheLibraryReadsAsMore)
               "line 2: minutes of 60 or more in N 45°75'00\" E: read as n45.7500e reads, N 46°15'00\" E");
     EXPECT_EQ(p.warnings[1], "line 3: seconds of 60 or more in s45.0060w: read as s45.0060w reads, S 45°01'00\" W");
     EXPECT_TRUE(Read("n0e 100\nN 45°59'59\" E 100\ns45.5959w 141.42\n").warnings.empty());
+    const struct {
+        const char* bearing;
+        const char* warning;
+    } cases[] = {
+        {"N 45°60'00\" E", "minutes of 60 or more in N 45°60'00\" E: read as n45.6000e reads, N 46°00'00\" E"},
+        {"n45.6000e", "minutes of 60 or more in n45.6000e: read as n45.6000e reads, N 46°00'00\" E"},
+        {"N 45°00'60\" E", "seconds of 60 or more in N 45°00'60\" E: read as n45.0060e reads, N 45°01'00\" E"},
+        {"n45.0060e", "seconds of 60 or more in n45.0060e: read as n45.0060e reads, N 45°01'00\" E"},
+        {"N 45 59 59.99 E", ""},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel q = Read(std::string("n0e 100\n") + c.bearing + " 100\ns45w 141.42\n");
+        EXPECT_EQ(q.warnings.empty() ? "" : q.warnings[0],
+                  c.warning[0] == '\0' ? "" : "line 2: " + std::string(c.warning))
+            << c.bearing;
+    }
     // Above 90 degrees the library refuses the bearing: the refusal says why.
     EXPECT_EQ(Refusal("n0e 100\nN 91°00'00\" E 100\ns45w 141.42\n"),
               "line 2: not a bearing: N 91°00'00\" E (degrees above 90 in N 91°00'00\" E)");
