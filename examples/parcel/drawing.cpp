@@ -160,10 +160,25 @@ void DrawingPage::CourseLabels()
         const Point a = shown.corners[i];
         const Point b = shown.corners[i + 1];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (length < In(0.3)) {
-            ++labels_left_out_;  // too short on paper to carry a label
+        std::vector<std::pair<std::string, const char*>> lines = {
+            {parcel_.courses[i].bearing + " " + Show(parcel_.courses[i].feet), kEntered}};
+        if (adjusted_) {
+            const Point step = survey_.adjusted.steps[i];
+            lines.emplace_back(DegreesMinutesSeconds(step) + " " + Show(std::hypot(step.x, step.y)), kAdjusted);
+        }
+        // A label longer than nine tenths of its course on paper is made
+        // smaller, down to a size still read in print; one that does not
+        // fit even so is left out.
+        std::size_t longest = 0;
+        for (const auto& text : lines) {
+            longest = std::max(longest, Width(text.first));
+        }
+        const double fits = 0.9 * length / (static_cast<double>(longest) * kCharacterWidth * Pt(1));
+        if (fits < kLeastLabelPoints) {
+            ++labels_left_out_;
             continue;
         }
+        const double points = std::min(fits, kLabelPoints);
         // On the page, y grows downwards.
         const Point along = {(b.x - a.x) / length, -(b.y - a.y) / length};
         const Point outward = {-along.y * turn, along.x * turn};
@@ -177,20 +192,6 @@ void DrawingPage::CourseLabels()
         const Point up = {std::sin(radians), -std::cos(radians)};  // of the text, on the page
         const bool outward_up = outward.x * up.x + outward.y * up.y >= 0;
         const Point middle = {(a.x + b.x) / 2, -(a.y + b.y) / 2};
-        std::vector<std::pair<std::string, const char*>> lines = {
-            {parcel_.courses[i].bearing + "  " + Show(parcel_.courses[i].feet), kEntered}};
-        if (adjusted_) {
-            const Point step = survey_.adjusted.steps[i];
-            lines.emplace_back(DegreesMinutesSeconds(step) + "  " + Show(std::hypot(step.x, step.y)), kAdjusted);
-        }
-        // A label longer than its course on paper is made smaller, down to
-        // a size still read in print.
-        std::size_t longest = 0;
-        for (const auto& text : lines) {
-            longest = std::max(longest, Width(text.first));
-        }
-        const double fits = 0.8 * length / (static_cast<double>(longest) * kCharacterWidth * Pt(1));
-        const double points = std::clamp(fits, kLeastLabelPoints, kLabelPoints);
         const double gap = In(0.05);
         const double line = Pt(points * 1.3);
         const double cap = Pt(points * 0.75);

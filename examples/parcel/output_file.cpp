@@ -2,6 +2,7 @@
 // branches.
 #include "output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 #else
@@ -47,19 +49,17 @@ constexpr int kAttempts = 100;  ///< names tried before giving up
 /// `name`.
 int CreateExclusive(const std::string& path, std::string& name)
 {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    errno_t error = EEXIST;
+    for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
         name = Stem(path) + std::to_string(_getpid()) + "-" + std::to_string(attempt) + ".tmp";
         int fd = -1;
-        const errno_t error =
+        error =
             _sopen_s(&fd, name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE);
         if (error == 0) {
             return fd;
         }
-        if (error != EEXIST) {
-            break;
-        }
     }
-    Fail(path, std::strerror(errno));
+    Fail(path, std::strerror(error));
 }
 
 int WriteSome(int fd, const char* data, std::size_t size)
