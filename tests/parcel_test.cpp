@@ -401,7 +401,8 @@ TEST_F(ParcelExample, RefusesBadInputWithAMessageAndNoReport)
         const char* message;
     } cases[] = {
         {"distance.txt", "n10e 100\ns10w 5x\nn10w 5\n", "distance.txt: line 2: not a distance: 5x"},
-        {"nul.txt", std::string("n10e 100\ns10w 5\0 more\nn10w 5\n", 26), "nul.txt: line 2: a NUL byte in the line"},
+        {"zero-byte.txt", std::string("n10e 100\ns10w 5\0 more\nn10w 5\n", 26),
+         "zero-byte.txt: line 2: a NUL byte in the line"},
         {"huge.txt", "n0e 1e308\nn0e 1e308\ns0e 1e308\n", "huge.txt: too large: the perimeter"},
     };
     for (const auto& c : cases) {

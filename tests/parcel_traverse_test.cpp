@@ -547,9 +547,12 @@ TEST(ParcelDrawing, SaysWhatItLeavesOutAndNeverOverlapsCornerNumbers)
             EXPECT_TRUE(apart) << "corners " << numbers[i].text << " and " << numbers[j].text;
         }
     }
-    const std::string left_out = std::to_string(chords) + " course labels and " +
-                                 std::to_string(chords - numbers.size()) + " corner numbers left out for lack of room.";
+    const std::string left_out =
+        std::to_string(chords) + " course labels left out for lack of room.</text>\n" + "<text x=\"";
     EXPECT_TRUE(Contains(svg, left_out)) << left_out;
+    const std::size_t corners_left_out = chords - numbers.size();
+    ASSERT_LT(corners_left_out, 1000U);
+    EXPECT_TRUE(Contains(svg, ">" + std::to_string(corners_left_out) + " corner numbers left out for lack of room."));
     const std::string box = parcel::Drawing(Read(kBox), parcel::Measure(Read(kBox).courses), "box.txt", true);
     EXPECT_FALSE(Contains(box, "left out")) << box;
 }

@@ -245,7 +245,7 @@ void DrawingPage::CornerLabels()
         const double x = p.x + out.x * reach;
         const double y = -(p.y + out.y * reach) + Pt(kCornerPoints * 0.36);  // centred on the point
         const std::string number = i == 0 ? "POB" : std::to_string(i);
-        const double half = Pt(kCornerPoints * kCharacterWidth * static_cast<double>(number.size()) / 2 + 1);
+        const double half = Pt(kCornerPoints * kBoldDigitWidth * static_cast<double>(number.size()) / 2 + 1);
         const Box box = {x - half, y - Pt(kCornerPoints * 0.75 + 1), x + half, y + Pt(1)};
         if (std::any_of(placed.begin(), placed.end(), [&box](const Box& other) { return box.Overlaps(other); })) {
             ++corners_left_out_;

@@ -22,20 +22,13 @@ double RoundDown125(double limit)
     return decade;
 }
 
-/// "3 course labels and 12 corner numbers left out for lack of room", or "".
-std::string LeftOut(std::size_t labels, std::size_t corners)
+/// "1 course label left out for lack of room.", or "" if none was.
+std::string LeftOut(std::size_t count, const char* one, const char* many)
 {
-    const auto count = [](std::size_t n, const char* one, const char* many) {
-        return std::to_string(n) + ' ' + (n == 1 ? one : many);
-    };
-    std::string text;
-    if (labels > 0) {
-        text = count(labels, "course label", "course labels");
+    if (count == 0) {
+        return "";
     }
-    if (corners > 0) {
-        text += (text.empty() ? "" : " and ") + count(corners, "corner number", "corner numbers");
-    }
-    return text.empty() ? text : text + " left out for lack of room.";
+    return ShowWhole(static_cast<double>(count)) + ' ' + (count == 1 ? one : many) + " left out for lack of room.";
 }
 
 }  // namespace
@@ -64,10 +57,13 @@ void DrawingPage::Legend()
     }
     y += Pt(13);
     Text(x, y, "Corner i ends course i.", 8, "start");
-    const std::string left_out = LeftOut(labels_left_out_, corners_left_out_);
-    if (!left_out.empty()) {
-        y += Pt(11);
-        Text(x, y, left_out, 7, "start");
+    // A line each, short enough to end before the north arrow.
+    for (const std::string& left_out : {LeftOut(labels_left_out_, "course label", "course labels"),
+                                        LeftOut(corners_left_out_, "corner number", "corner numbers")}) {
+        if (!left_out.empty()) {
+            y += Pt(10);
+            Text(x, y, left_out, 7, "start");
+        }
     }
 }
 

@@ -30,6 +30,7 @@ private:
     static constexpr double kLeastLabelPoints = 5;
     static constexpr double kCornerPoints = 9;
     static constexpr double kCharacterWidth = 0.6;  ///< of DejaVu Sans's digits and letters, in ems
+    static constexpr double kBoldDigitWidth = 0.7;  ///< of DejaVu Sans Bold's digits, in ems
     static constexpr const char* kEntered = "#555555";
     static constexpr const char* kAdjusted = "#1a4f9c";
     static constexpr const char* kGap = "#c0392b";

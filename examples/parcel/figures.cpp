@@ -17,7 +17,8 @@ using CorvaneM0200::Building::Shared::UnitConverter;
 constexpr double kBestRatio = 1e6;
 constexpr int kLeastMisclosurePlaces = 4;
 constexpr int kMostPlaces = 12;
-constexpr int kShownPlaces = 2;  ///< of the library's display text
+constexpr int kShownPlaces = 2;   ///< of the library's display text
+constexpr int kRatioFigures = 3;  ///< the significant figures of a closure ratio
 
 /// "1234567" as "1,234,567".
 std::string Grouped(const std::string& digits)
@@ -30,6 +31,17 @@ std::string Grouped(const std::string& digits)
         grouped += digits[i];
     }
     return grouped;
+}
+
+/// 10 to the power `n`, exactly for 0 <= n <= 22 (a C runtime's pow may
+/// not be exact).
+double PowerOfTen(int n)
+{
+    double power = 1;
+    for (int i = 0; i < n; ++i) {
+        power *= 10;
+    }
+    return power;
 }
 
 }  // namespace
@@ -50,7 +62,7 @@ std::string ShowPlaces(double value, int places)
     places = std::clamp(places, kShownPlaces, kMostPlaces);
     // The value times a power of ten, shown with two decimals, is the
     // value's digits to `places` decimals.
-    const std::string text = Show(value * std::pow(10.0, places - kShownPlaces));
+    const std::string text = Show(value * PowerOfTen(places - kShownPlaces));
     const bool negative = text[0] == '-';
     std::string digits;
     for (const char c : text) {
@@ -85,13 +97,16 @@ std::string ClosureRatio(double perimeter, double misclosure)
     if (!(ratio < kBestRatio)) {
         return "better than 1:" + ShowWhole(kBestRatio);
     }
-    const double step = std::pow(10.0, std::floor(std::log10(ratio)) - 2);
-    const double rounded = std::floor(ratio / step) * step;
-    if (step >= 1) {
-        return "1:" + ShowWhole(rounded);
+    // Three figures: whole numbers from 100 on, below it one or two
+    // decimals (the ratio is never below 1).
+    const int digits = ratio >= 100 ? static_cast<int>(std::floor(std::log10(ratio))) + 1 : (ratio >= 10 ? 2 : 1);
+    if (digits >= kRatioFigures) {
+        const double step = PowerOfTen(digits - kRatioFigures);
+        return "1:" + ShowWhole(std::floor(ratio / step) * step);
     }
-    std::string text = Show(rounded);
-    if (step > 0.01) {
+    const double scale = PowerOfTen(kRatioFigures - digits);
+    std::string text = Show(std::floor(ratio * scale) / scale);
+    if (digits == 2) {
         text.pop_back();  // 70.7, not 70.70
     }
     return "1:" + text;
