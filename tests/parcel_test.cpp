@@ -595,26 +595,29 @@ TEST_F(ParcelExample, KeepsTheModeAndNeverWritesThroughALink)
     }
 }
 
-TEST_F(ParcelExample, AFailedWriteLeavesNoFileAndExits2)
+TEST_F(ParcelExample, AFullStandardOutputLeavesNoFileAndExits2)
 {
+    // The report cannot be written: the drawing is not put in place either.
     const std::string folder = Path("out");
     std::filesystem::create_directory(folder);
-    // A full standard output: the drawing is not put in place either.
     const Outcome full = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"/dev/full"});
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
     EXPECT_TRUE(Listing(folder).empty());
-#if defined(PARCEL_LAUNCHER)
-    GTEST_SKIP() << "the emulator is itself limited by the file size that the test sets";
-#else
-    // A file-size limit below the drawing's size: the write fails part-way.
+}
+
+TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)
+{
+    // A file-size limit below the drawing's size: the write fails part-way,
+    // as on a full disk.
+    const std::string folder = Path("out");
+    std::filesystem::create_directory(folder);
     const Outcome limited = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"", 4096, -1});
     EXPECT_EQ(limited.status, 2);
     EXPECT_NE(limited.err.find("cannot write " + folder + "/parcel.svg: File too large"), std::string::npos)
         << limited.err;
     EXPECT_EQ(limited.out, "");
-    EXPECT_TRUE(Listing(folder).empty()) << Listing(folder).front();
-#endif
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{});
 }
 
 TEST_F(ParcelExample, RunningOutOfMemoryGivesAMessageAndExits2)
