@@ -47,6 +47,7 @@ struct Launch {
     std::string out;           ///< its standard output, if not a file of the test's
     long long file_size = -1;  ///< the most that it may write to a file, if limited (RLIMIT_FSIZE)
     long long memory = -1;     ///< the most address space that it may take, if limited (RLIMIT_AS)
+    bool unread_pipe = false;  ///< standard output a pipe that nobody reads
 };
 
 struct Outcome {
@@ -242,7 +243,7 @@ protected:
         }
         args.push_back(nullptr);
         pid_t pid = 0;
-        if (limits.file_size < 0 && limits.memory < 0) {
+        if (limits.file_size < 0 && limits.memory < 0 && !limits.unread_pipe) {
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -261,9 +262,15 @@ protected:
             };
             const rlimit file_size = limit(limits.file_size);
             const rlimit memory = limit(limits.memory);
+            // A pipe whose reading end is closed before the child starts.
+            int pipe_ends[2] = {-1, -1};
+            if (limits.unread_pipe && (pipe(pipe_ends) != 0 || close(pipe_ends[0]) != 0)) {
+                return {};
+            }
             pid = fork();
             if (pid == 0) {
-                const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int out_fd =
+                    limits.unread_pipe ? pipe_ends[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if (out_fd < 0 || err_fd < 0 || dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0 ||
                     setrlimit(RLIMIT_FSIZE, &file_size) != 0 || setrlimit(RLIMIT_AS, &memory) != 0) {
@@ -271,6 +278,9 @@ protected:
                 }
                 execv(args[0], args.data());
                 _exit(127);
+            }
+            if (limits.unread_pipe) {
+                close(pipe_ends[1]);
             }
             if (pid < 0) {
                 return {};
@@ -280,7 +290,7 @@ protected:
         if (waitpid(pid, &raw, 0) != pid) {
             return {};
         }
-        const bool device = out.rfind("/dev/", 0) == 0;
+        const bool device = out.rfind("/dev/", 0) == 0 || limits.unread_pipe;
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, device ? "" : Slurp(out), Slurp(err)};
     }
 
@@ -604,6 +614,18 @@ TEST_F(ParcelExample, AFullStandardOutputLeavesNoFileAndExits2)
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
     EXPECT_TRUE(Listing(folder).empty());
+}
+
+TEST_F(ParcelExample, APipeThatNobodyReadsLeavesNoFileAndExits2)
+{
+    const std::string folder = Path("out");
+    std::filesystem::create_directory(folder);
+    Launch unread;
+    unread.unread_pipe = true;
+    const Outcome run = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, unread);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot write standard output"), std::string::npos) << run.err;
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{}) << "nothing left, the temporary file neither";
 }
 
 TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)

@@ -159,7 +159,7 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    parcel::ReportFileSizeLimitAsError();
+    parcel::ReportWriteSignalsAsErrors();
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {

@@ -213,11 +213,14 @@ void WriteStandardOutput(const std::string& text)
     }
 }
 
-void ReportFileSizeLimitAsError()
+void ReportWriteSignalsAsErrors()
 {
+    // Should it fail, the signal ends the process, as it does by default.
 #if defined(SIGXFSZ)
-    // Should it fail, the limit ends the process, as it does by default.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+#endif
+#if defined(SIGPIPE)
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 #endif
 }
 

@@ -35,8 +35,9 @@ private:
 /// std::runtime_error when either fails (a full disk, a closed pipe).
 void WriteStandardOutput(const std::string& text);
 
-/// Lets a write beyond the file-size limit fail with an error instead of
-/// ending the process, so that it is reported like a full disk.
-void ReportFileSizeLimitAsError();
+/// Lets a write beyond the file-size limit, and one to a pipe that nobody
+/// reads, fail with an error instead of ending the process, so that it is
+/// reported like a full disk and no temporary file stays behind.
+void ReportWriteSignalsAsErrors();
 
 }  // namespace parcel
