@@ -1,10 +1,9 @@
-// The example program on the shipped parcel and on bad files. The figures
-// of the report are checked against a walk of the parcel worked out here,
-// with the bearing's degrees, minutes and seconds taken from its digits and
-// plain trigonometry in feet; the compass-rule adjustment and the closing
-// course against traverses worked out by hand; the drawing against the
-// report, against the copy in the repository, and (on Linux) against a
-// real XML parser and SVG renderer.
+// The example program as a process: its options and exit status, the
+// files that it writes (whole or not at all, over what kind of target),
+// its standard output, the drawing against the report, against the copy in
+// the repository, and (on Linux) against a real XML parser and SVG
+// renderer. The traverse and the figures' text are tested in-process, by
+// parcel_traverse_test.cpp.
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -14,6 +13,8 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -29,7 +30,25 @@
 #include <utility>
 #include <vector>
 
+// Built with AddressSanitizer or ThreadSanitizer, as the example is then.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PARCEL_TEST_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PARCEL_TEST_SANITIZED
+#endif
+
 namespace {
+
+/// How a run of the example differs from a plain one.
+struct Launch {
+    std::string out;           ///< its standard output, if not a file of the test's
+    long long file_size = -1;  ///< the most that it may write to a file, if limited (RLIMIT_FSIZE)
+    long long memory = -1;     ///< the most address space that it may take, if limited (RLIMIT_AS)
+    bool unread_pipe = false;  ///< standard output a pipe that nobody reads
+};
 
 struct Outcome {
     int status = -1;
@@ -62,31 +81,6 @@ HANDLE Inheritable(const std::string& path)
 }
 #endif
 
-// The number after `label` in the report, with its commas taken out.
-double Figure(const std::string& report, const std::string& label)
-{
-    const std::size_t at = report.find(label);
-    EXPECT_NE(at, std::string::npos) << label;
-    if (at == std::string::npos) {
-        return NAN;
-    }
-    std::string digits;
-    for (std::size_t i = at + label.size(); i < report.size(); ++i) {
-        const char c = report[i];
-        if (c == ',' || c == ' ') {
-            if (!digits.empty() && c == ' ') {
-                break;
-            }
-            continue;
-        }
-        if ((c < '0' || c > '9') && c != '.') {
-            break;
-        }
-        digits += c;
-    }
-    return std::stod(digits);
-}
-
 using Rows = std::vector<std::vector<std::string>>;
 
 /// The rows of the report's table whose header starts with `header`, each
@@ -115,69 +109,6 @@ std::string WithoutGroups(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     return text;
-}
-
-struct Walk {
-    double perimeter = 0;
-    double area = 0;  // square feet
-    double misclosure = 0;
-    std::vector<double> adjusted_east;  // the compass rule's corners, ending with the point of beginning
-    std::vector<double> adjusted_north;
-    double adjusted_area = 0;  // square feet
-};
-
-// Each course "n54.1446e 308.06": quadrant letters, degrees, then two digits
-// of minutes and two of seconds.
-Walk WalkParcel(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::vector<double> xs = {0};
-    std::vector<double> ys = {0};
-    std::vector<double> lengths;
-    Walk walk;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string bearing;
-        double feet = 0;
-        if (!(fields >> bearing) || bearing[0] == '#') {
-            continue;
-        }
-        fields >> feet;
-        const std::size_t point = bearing.find('.');
-        const int degrees = std::stoi(bearing.substr(1, point - 1));
-        const int minutes = std::stoi(bearing.substr(point + 1, 2));
-        const int seconds = std::stoi(bearing.substr(point + 3, 2));
-        const double from_meridian = (degrees + minutes / 60.0 + seconds / 3600.0) * std::numbers::pi / 180;
-        const double east = feet * std::sin(from_meridian) * (bearing.back() == 'e' ? 1 : -1);
-        const double north = feet * std::cos(from_meridian) * (bearing.front() == 'n' ? 1 : -1);
-        xs.push_back(xs.back() + east);
-        ys.push_back(ys.back() + north);
-        lengths.push_back(feet);
-        walk.perimeter += feet;
-    }
-    const std::size_t corners = xs.size() - 1;
-    for (std::size_t i = 0; i < corners; ++i) {
-        const std::size_t j = (i + 1) % corners;
-        walk.area += (xs[i] * ys[j] - xs[j] * ys[i]) / 2;
-    }
-    walk.area = std::fabs(walk.area);
-    walk.misclosure = std::hypot(xs.back(), ys.back());
-    // The compass rule: each corner moves back by the share of the gap that
-    // the courses up to it are of the perimeter.
-    double walked = 0;
-    for (std::size_t i = 1; i < xs.size(); ++i) {
-        walked += lengths[i - 1];
-        walk.adjusted_east.push_back(xs[i] - xs.back() * walked / walk.perimeter);
-        walk.adjusted_north.push_back(ys[i] - ys.back() * walked / walk.perimeter);
-    }
-    for (std::size_t i = 0; i < corners; ++i) {
-        const std::size_t j = (i + corners - 1) % corners;  // the corner before, the point of beginning last
-        walk.adjusted_area +=
-            (walk.adjusted_east[j] * walk.adjusted_north[i] - walk.adjusted_east[i] * walk.adjusted_north[j]) / 2;
-    }
-    walk.adjusted_area = std::fabs(walk.adjusted_area);
-    return walk;
 }
 
 // A directory of the running test's own, made under GoogleTest's temporary
@@ -221,6 +152,12 @@ protected:
         return dir_ + name;
     }
 
+    /// The test's own directory, without the final slash.
+    std::string dir_name() const
+    {
+        return dir_.substr(0, dir_.size() - 1);
+    }
+
     std::string WriteFile(const std::string& name, const std::string& text) const
     {
         std::string path = Path(name);
@@ -236,12 +173,12 @@ protected:
     // Runs the example on `arguments` with its output and errors in files,
     // as a separate process, without a shell. A cross build's tests, which
     // run under an emulator, start the example through it (PARCEL_LAUNCHER).
-    Outcome RunParcel(const std::vector<std::string>& arguments) const
+    Outcome RunParcel(const std::vector<std::string>& arguments, const Launch& launch = {}) const
     {
         // Files of this run's own: a file that the last run's program has
         // only just let go of is never opened again (Wine may still hold it).
         const std::string run = std::to_string(++runs_);
-        const std::string out = Path("parcel" + run + ".out");
+        const std::string out = launch.out.empty() ? Path("parcel" + run + ".out") : launch.out;
         const std::string err = Path("parcel" + run + ".err");
 #if defined(_WIN32)
         HANDLE out_file = Inheritable(out);
@@ -288,18 +225,17 @@ protected:
 #endif
         words.emplace_back(PARCEL_PROGRAM);
         words.insert(words.end(), arguments.begin(), arguments.end());
-        return Spawn(words, out, err);
+        return Spawn(words, out, err, launch);
 #endif
     }
 
 #if !defined(_WIN32)
-    /// Runs the program words[0] on the rest, output and errors in files.
-    static Outcome Spawn(std::vector<std::string> words, const std::string& out, const std::string& err)
+    /// Runs the program words[0] on the rest, output and errors in files,
+    /// with the limits of `limits` that are not negative. Output to a
+    /// device is not read back.
+    static Outcome Spawn(std::vector<std::string> words, const std::string& out, const std::string& err,
+                         const Launch& limits = {})
     {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> args;
         args.reserve(words.size() + 1);
         for (std::string& word : words) {
@@ -307,13 +243,55 @@ protected:
         }
         args.push_back(nullptr);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        if (limits.file_size < 0 && limits.memory < 0 && !limits.unread_pipe) {
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0) {
+                return {};
+            }
+        } else {
+            // posix_spawn sets no limits: the child sets its own before exec,
+            // with calls that are safe between fork and exec.
+            const auto limit = [](long long most) {
+                return most < 0 ? rlimit{RLIM_INFINITY, RLIM_INFINITY}
+                                : rlimit{static_cast<rlim_t>(most), static_cast<rlim_t>(most)};
+            };
+            const rlimit file_size = limit(limits.file_size);
+            const rlimit memory = limit(limits.memory);
+            // A pipe whose reading end is closed before the child starts.
+            int pipe_ends[2] = {-1, -1};
+            if (limits.unread_pipe && (pipe(pipe_ends) != 0 || close(pipe_ends[0]) != 0)) {
+                return {};
+            }
+            pid = fork();
+            if (pid == 0) {
+                const int out_fd =
+                    limits.unread_pipe ? pipe_ends[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (out_fd < 0 || err_fd < 0 || dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0 ||
+                    setrlimit(RLIMIT_FSIZE, &file_size) != 0 || setrlimit(RLIMIT_AS, &memory) != 0) {
+                    _exit(127);
+                }
+                execv(args[0], args.data());
+                _exit(127);
+            }
+            if (limits.unread_pipe) {
+                close(pipe_ends[1]);
+            }
+            if (pid < 0) {
+                return {};
+            }
+        }
         int raw = 0;
-        if (spawned != 0 || waitpid(pid, &raw, 0) != pid) {
+        if (waitpid(pid, &raw, 0) != pid) {
             return {};
         }
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+        const bool device = out.rfind("/dev/", 0) == 0 || limits.unread_pipe;
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, device ? "" : Slurp(out), Slurp(err)};
     }
 
     /// Runs a tool of the build machine (not through the emulator), found
@@ -342,79 +320,6 @@ private:
     mutable int runs_ = 0;  ///< programs run so far by this test
 };
 
-TEST_F(ParcelExample, ReportsTheShippedParcel)
-{
-    const Outcome run = RunParcel(PARCEL_FILE);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    const Walk walk = WalkParcel(PARCEL_FILE);
-    const double square_meters_per_square_foot = 0.3047999902464003 * 0.3047999902464003;
-
-    EXPECT_NEAR(Figure(run.out, "perimeter"), walk.perimeter, 0.005);
-    EXPECT_NEAR(Figure(run.out, "ft  ("), walk.perimeter * 0.3047999902464003, 0.025);  // meters, on the 0.05 grid
-    EXPECT_NEAR(Figure(run.out, "area"), walk.area, 0.025 + 1e-6);                      // on the 0.05 grid
-    EXPECT_NEAR(Figure(run.out, "sq ft  ("), walk.area * square_meters_per_square_foot, 0.025 + 1e-6);
-    const double ratio = Figure(run.out, "closure     1:");
-    EXPECT_NEAR(ratio, std::floor(walk.perimeter / walk.misclosure), walk.perimeter / walk.misclosure * 1e-6);
-    EXPECT_GT(ratio, 10000);
-    // The first course, as given and as written back in decimal degrees.
-    EXPECT_NE(run.out.find("n54.1446e  n54.25e"), std::string::npos) << run.out;
-}
-
-TEST_F(ParcelExample, AdjustsTheShippedParcelByTheCompassRule)
-{
-    const Outcome run = RunParcel(PARCEL_FILE);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const Walk walk = WalkParcel(PARCEL_FILE);
-    const std::vector<std::vector<std::string>> rows = Table(run.out, "#  direction");
-    ASSERT_EQ(rows.size(), walk.adjusted_east.size()) << run.out;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        // Shown to hundredths.
-        EXPECT_NEAR(std::stod(WithoutGroups(rows[i][3])), walk.adjusted_east[i], 0.005 + 1e-9) << "corner " << i + 1;
-        EXPECT_NEAR(std::stod(WithoutGroups(rows[i][4])), walk.adjusted_north[i], 0.005 + 1e-9) << "corner " << i + 1;
-    }
-    EXPECT_NEAR(Figure(run.out, "adjusted area"), walk.adjusted_area, 0.025 + 1e-6);  // on the 0.05 grid
-}
-
-TEST_F(ParcelExample, ReportsASquareAsClosedExactly)
-{
-    const std::string square = "# a square lot\nn0e 100\nn90e 100.00\ns0e 100\nn90w 100\n";
-    const Outcome run = RunParcel(WriteFile("square.txt", square));
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("closure     closed exactly"), std::string::npos) << run.out;
-    EXPECT_NEAR(Figure(run.out, "area"), 10000, 0.025);
-    EXPECT_NEAR(Figure(run.out, "perimeter"), 400, 0.005);
-}
-
-TEST_F(ParcelExample, RefusesBadInputWithAMessage)
-{
-    const std::string two_courses = "n45e 100\ns45w 100\n";
-    const struct {
-        const char* name;
-        std::string text;
-        const char* message;
-    } cases[] = {
-        {"upper.txt", "n10e 100\n# a comment\nN45E 100\ns10w 100\n", "line 3: not a bearing: N45E"},
-        {"distance.txt", "n10e 100\ns10w abc\nn10w 5\n", "line 2: not a distance: abc"},
-        {"negative.txt", "n10e 100\ns10w -5\nn10w 5\n", "line 2: not a distance: -5"},
-        {"zero.txt", "n10e 100\ns10w 0\nn10w 5\n", "line 2: a course of no length: 0"},
-        {"infinite.txt", "n10e 100\ns10w inf\nn10w 5\n", "line 2: not a distance: inf"},
-        {"range.txt", "n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3: bearing number out of range: n1e999e"},
-        {"fields.txt", "n10e 100 200\ns10w 5\nn10w 5\n", "line 1: expected a bearing and a distance"},
-        {"short.txt", two_courses, "a parcel needs at least 3 courses; found 2"},
-        {"empty.txt", "", "a parcel needs at least 3 courses; found 0"},
-    };
-    for (const auto& c : cases) {
-        const Outcome run = RunParcel(WriteFile(c.name, c.text));
-        EXPECT_EQ(run.status, 2) << c.name;
-        EXPECT_EQ(run.out, "") << c.name << ": no partial report";
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << " said: " << run.err;
-    }
-    const Outcome missing = RunParcel(Path("no-such-parcel.txt"));
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt")), std::string::npos) << missing.err;
-}
-
 /// The points of the drawing's element with `id`, each as its x and y text.
 std::vector<std::pair<std::string, std::string>> OutlinePoints(const std::string& svg, const std::string& id)
 {
@@ -434,87 +339,18 @@ std::vector<std::pair<std::string, std::string>> OutlinePoints(const std::string
     return points;
 }
 
-// A traverse of four courses due north, east, south and west, so that
-// their latitudes and departures are plain numbers:
-//   course     length  latitude  departure
-//   1  n0e     200.0    +200.0         0
-//   2  n90e    100.6         0    +100.6
-//   3  s0e     199.4    -199.4         0
-//   4  n90w    100.0         0    -100.0
-// The perimeter is 600.0 ft; the courses end 0.6 ft north and 0.6 ft east
-// of the point of beginning. The compass rule corrects each course by
-// -0.6 x length / 600 = -length / 1000, in latitude and departure alike:
-//   1: -0.2    2: -0.1006    3: -0.1994    4: -0.1      (sum -0.6)
-// The adjusted latitude and departure, and the corner they lead to:
-//   1:    199.8,     -0.2      corner (-0.2,     199.8)
-//   2:   -0.1006,  100.4994    corner (100.2994, 199.6994)
-//   3: -199.5994,   -0.1994    corner (100.1,      0.1)
-//   4:   -0.1,    -100.1       corner (0, 0), the point of beginning
-// Their lengths are 199.8001, 100.4995, 199.5995 and 100.1000; their
-// bearings 0.0574 degrees west of north (atan(0.2 / 199.8)), 0.0574 north
-// of east (so s89.94e), 0.0572 west of south and 0.0572 south of west
-// (s89.94w). The shoelace formula over the four corners gives
-//   |(-0.2)(199.6994) - (100.2994)(199.8) + (100.2994)(0.1) - (100.1)(199.6994)| / 2
-//   = |-39.93988 - 20039.82012 + 10.02994 - 19989.90994| / 2 = 20029.82 sq ft,
-// 20,029.80 on the 0.05 grid, or times 0.3047999902464003 squared (feet to
-// meters), 1,860.831 sq m, 1,860.85 on the grid.
+/// The names in `folder`.
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 const char* const kSmallTraverse = "# four courses\nn0e 200\nn90e 100.6\ns0e 199.4\nn90w 100\n";
-
-TEST_F(ParcelExample, AdjustsASmallTraverseByTheCompassRule)
-{
-    const Outcome run = RunParcel(WriteFile("small.txt", kSmallTraverse));
-    ASSERT_EQ(run.status, 0) << run.err;
-    const Rows expected = {
-        {"1", "n0.06w", "199.80", "-0.20", "199.80"},
-        {"2", "s89.94e", "100.50", "100.30", "199.70"},
-        {"3", "s0.06w", "199.60", "100.10", "0.10"},
-        {"4", "s89.94w", "100.10", "0.00", "0.00"},
-    };
-    const Rows adjusted = Table(run.out, "#  direction");
-    ASSERT_EQ(adjusted.size(), expected.size()) << run.out;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(adjusted[i], expected[i]) << "course " << i + 1 << " in\n" << run.out;
-    }
-    EXPECT_NE(run.out.find("\nadjusted by the compass rule\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\nadjusted area  20,029.80 sq ft  (1,860.85 sq m)\n"), std::string::npos) << run.out;
-}
-
-TEST_F(ParcelExample, ReportsTheClosingCourse)
-{
-    // The four courses n0e, n90e, s0e, n90w of the lengths given end at
-    // (east, north) = (n90e - n90w, n0e - s0e); the closing course runs
-    // from there back to (0, 0).
-    const struct {
-        const char* name;
-        const char* courses;
-        const char* closing;
-        const char* closure;
-    } cases[] = {
-        // Ends at (0.6, 0.6): back 45 degrees west of south, 0.6 x sqrt 2
-        // = 0.8485 ft; 600 / 0.8485 = 707.1.
-        {"northeast.txt", kSmallTraverse, "closing     s45.00w  0.85 ft, from corner 4 to the point of beginning",
-         "closure     1:707"},
-        // Ends at (-0.3, 0.4): back atan(0.3 / 0.4) = 36.87 degrees east of
-        // south, 0.5 ft; 599.9 / 0.5 = 1,199.8.
-        {"northwest.txt", "n0e 200\nn90e 100\ns0e 199.6\nn90w 100.3\n",
-         "closing     s36.87e  0.50 ft, from corner 4 to the point of beginning", "closure     1:1,199"},
-        // Ends at (0.3, -0.4): back 36.87 degrees west of north; 600.7 / 0.5.
-        {"southeast.txt", "n0e 200\nn90e 100.3\ns0e 200.4\nn90w 100\n",
-         "closing     n36.87w  0.50 ft, from corner 4 to the point of beginning", "closure     1:1,201"},
-        // Ends at (-0.4, -0.3): back atan(0.4 / 0.3) = 53.13 degrees east of
-        // north.
-        {"southwest.txt", "n0e 200\nn90e 100\ns0e 200.3\nn90w 100.4\n",
-         "closing     n53.13e  0.50 ft, from corner 4 to the point of beginning", "closure     1:1,201"},
-        {"square.txt", "n0e 100\nn90e 100\ns0e 100\nn90w 100\n",
-         "closing     none: the last course ends on the point of beginning", "closure     closed exactly"},
-    };
-    for (const auto& c : cases) {
-        const Outcome run = RunParcel(WriteFile(c.name, c.courses));
-        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
-        EXPECT_NE(run.out.find(std::string("\n") + c.closing + "\n"), std::string::npos) << c.name << ":\n" << run.out;
-        EXPECT_NE(run.out.find(std::string("\n") + c.closure + "\n"), std::string::npos) << c.name << ":\n" << run.out;
-    }
-}
 
 TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
 {
@@ -541,7 +377,8 @@ TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
     const Outcome help = RunParcel("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option : {"usage: parcel", "--no-courses", "--no-adjust", "--svg DRAWING", "--help"}) {
+    for (const char* option : {"usage: parcel", "--no-courses", "--no-adjust", "--svg DRAWING",
+                               "--adjusted-courses FILE", "--description", "--help"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
     }
 
@@ -552,7 +389,11 @@ TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
         {{"--no-such", PARCEL_FILE}, "unexpected argument --no-such"},
         {{PARCEL_FILE, PARCEL_FILE}, "unexpected argument"},
         {{PARCEL_FILE, "--svg"}, "unexpected argument --svg"},
+        {{"--svg", "", PARCEL_FILE}, "usage: parcel"},
         {{}, "usage: parcel"},
+        {{"--svg", "-", "--description", PARCEL_FILE}, "only one of --svg -, --adjusted-courses - and --description"},
+        {{"--adjusted-courses", "-", "--svg", "-", PARCEL_FILE}, "only one of"},
+        {{"--no-adjust", "--description", PARCEL_FILE}, "need the adjustment"},
     };
     for (const auto& c : wrong) {
         const Outcome run = RunParcel(c.arguments);
@@ -560,6 +401,41 @@ TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
         EXPECT_EQ(run.out, "") << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << ": " << run.err;
     }
+}
+
+TEST_F(ParcelExample, RefusesBadInputWithAMessageAndNoReport)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"distance.txt", "n10e 100\ns10w 5x\nn10w 5\n", "distance.txt: line 2: not a distance: 5x"},
+        {"zero-byte.txt", std::string("n10e 100\ns10w 5\0 more\nn10w 5\n", 26),
+         "zero-byte.txt: line 2: a NUL byte in the line"},
+        {"huge.txt", "n0e 1e308\nn0e 1e308\ns0e 1e308\n", "huge.txt: too large: the perimeter"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunParcel(WriteFile(c.name, c.text));
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name << ": no partial report";
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << " said: " << run.err;
+    }
+    const Outcome missing = RunParcel(Path("no-such-parcel.txt"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt")), std::string::npos) << missing.err;
+    const Outcome folder = RunParcel(dir_name());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.out, "");
+    EXPECT_NE(folder.err.find("cannot read"), std::string::npos) << folder.err;
+
+    // A doubtful bearing is read, with a warning naming the line.
+    const Outcome doubtful = RunParcel(WriteFile("doubtful.txt", "# lot\nn0e 100\nN 45°75'00\" E 100\ns45w 100\n"));
+    EXPECT_EQ(doubtful.status, 0) << doubtful.err;
+    EXPECT_EQ(doubtful.err, Path("doubtful.txt") +
+                                ": warning: line 3: minutes of 60 or more in N 45°75'00\" E: read as n45.7500e "
+                                "reads, N 46°15'00\" E\n");
+    EXPECT_NE(doubtful.out.find("\n2  n45.7500e  N 46°15'00\" E"), std::string::npos) << doubtful.out;
 }
 
 TEST_F(ParcelExample, WritesTheDrawingInTheRepository)
@@ -573,6 +449,40 @@ TEST_F(ParcelExample, WritesTheDrawingInTheRepository)
     EXPECT_TRUE(Bytes(drawing) == Bytes(PARCEL_DRAWING))
         << "the program's drawing differs from " PARCEL_DRAWING
            " (made again by build/default/examples/parcel --svg examples/parcel.svg examples/parcel.txt)";
+    EXPECT_EQ(Listing(dir_name()),
+              (std::vector<std::string>{"parcel.svg", "parcel1.err", "parcel1.out", "parcel2.err", "parcel2.out"}))
+        << "no temporary file left";
+}
+
+TEST_F(ParcelExample, WritesToStandardOutputInPlaceOfTheReport)
+{
+    const Outcome drawing = RunParcel({"--svg", "-", PARCEL_FILE});
+    ASSERT_EQ(drawing.status, 0) << drawing.err;
+    EXPECT_TRUE(drawing.out == Slurp(PARCEL_DRAWING)) << drawing.out.substr(0, 200);
+    EXPECT_FALSE(std::filesystem::exists("-")) << "no file named -";
+
+    const Outcome description = RunParcel({"--description", WriteFile("small.txt", kSmallTraverse)});
+    ASSERT_EQ(description.status, 0) << description.err;
+    EXPECT_EQ(description.out,
+              "Beginning at the point of beginning;\n"
+              "thence N 0°03'26\" W 199.80 feet;\n"
+              "thence S 89°56'34\" E 100.50 feet;\n"
+              "thence S 0°03'26\" W 199.60 feet;\n"
+              "thence S 89°56'34\" W 100.10 feet to the point of beginning,\n"
+              "containing 20,029.82 square feet (0.46 acres).\n");
+
+    // The adjusted courses, as a file and on standard output, read back
+    // as a parcel that closes within their rounding.
+    const std::string adjusted = Path("adjusted.txt");
+    const Outcome written = RunParcel({"--adjusted-courses", adjusted, PARCEL_FILE});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, RunParcel(PARCEL_FILE).out);
+    const Outcome printed = RunParcel({"--adjusted-courses", "-", PARCEL_FILE});
+    EXPECT_EQ(printed.out, Slurp(adjusted));
+    const Outcome again = RunParcel({"--no-courses", "--no-adjust", adjusted});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("\nclosure     "), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("perimeter   1,401.99 ft"), std::string::npos) << again.out;
 }
 
 TEST_F(ParcelExample, DrawsTheOutlinesAtTheReportsCorners)
@@ -591,8 +501,12 @@ TEST_F(ParcelExample, DrawsTheOutlinesAtTheReportsCorners)
         const Outcome run = RunParcel({"--svg", drawing, WriteFile(c.name, c.courses)});
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
         const std::string svg = Bytes(drawing);
-        const Rows entered = Table(run.out, "#  bearing");
-        const Rows adjusted = Table(run.out, "#  direction");
+        // The corner's east and north are the last two figures of a row.
+        const Rows entered = Table(run.out, "#  packed");
+        const Rows adjusted = Table(run.out, "#  bearing");
+        const auto corner = [](const std::vector<std::string>& row) {
+            return std::make_pair(WithoutGroups(row[row.size() - 2]), WithoutGroups(row.back()));
+        };
         const auto entered_points = OutlinePoints(svg, "entered");
         const auto adjusted_points = OutlinePoints(svg, "adjusted");
         // The entered line runs from the point of beginning through the end
@@ -603,56 +517,158 @@ TEST_F(ParcelExample, DrawsTheOutlinesAtTheReportsCorners)
         const std::pair<std::string, std::string> beginning = {"0.00", "0.00"};
         EXPECT_EQ(entered_points[0], beginning) << c.name;
         EXPECT_EQ(adjusted_points[0], beginning) << c.name;
-        EXPECT_EQ(std::make_pair(adjusted.back()[3], adjusted.back()[4]), beginning) << c.name;
+        EXPECT_EQ(corner(adjusted.back()), beginning) << c.name;
         for (std::size_t i = 0; i < entered.size(); ++i) {
-            EXPECT_EQ(entered_points[i + 1], std::make_pair(WithoutGroups(entered[i][4]), WithoutGroups(entered[i][5])))
-                << c.name << ", corner " << i + 1;
+            EXPECT_EQ(entered_points[i + 1], corner(entered[i])) << c.name << ", corner " << i + 1;
         }
         for (std::size_t i = 0; i + 1 < adjusted.size(); ++i) {
-            EXPECT_EQ(adjusted_points[i + 1],
-                      std::make_pair(WithoutGroups(adjusted[i][3]), WithoutGroups(adjusted[i][4])))
-                << c.name << ", adjusted corner " << i + 1;
+            EXPECT_EQ(adjusted_points[i + 1], corner(adjusted[i])) << c.name << ", adjusted corner " << i + 1;
         }
     }
 }
 
-TEST_F(ParcelExample, LeavesNoDrawingBehindWhenItFails)
+TEST_F(ParcelExample, LeavesNoFileBehindWhenItFails)
 {
     const std::string folder = Path("drawings");
     std::filesystem::create_directory(folder);
     std::filesystem::create_directory(folder + "/taken.svg");  // a folder where the drawing would go
-    const std::string bad = WriteFile("bad.txt", "n10e 100\nN45E 100\ns10w 100\n");
+    const std::string bad = WriteFile("bad.txt", "n10e 100\nN45X 100\ns10w 100\n");
     const std::string good = PARCEL_FILE;
-    const std::string huge = WriteFile("huge.txt", "n0e 1e308\nn0e 1e308\ns0e 1e308\n");  // north of the doubles
+    const std::string huge = WriteFile("huge.txt", "n0e 1e200\nn90e 1e200\ns45w 1e200\n");  // an area beyond a double
+    const std::string wide = WriteFile("wide.txt", "n90e 5e307\nn0e 1\nn90w 5e307\n");
     const struct {
         std::string input;
         std::string drawing;
         std::string message;
     } cases[] = {
-        {bad, folder + "/parcel.svg", "line 2: not a bearing: N45E"},
+        {bad, folder + "/parcel.svg", "line 2: expected a bearing and a distance: N45X 100"},
         {Path("no-such-parcel.txt"), folder + "/parcel.svg", "cannot read"},
         {good, folder + "/no-such-folder/parcel.svg", "cannot write " + folder + "/no-such-folder/parcel.svg"},
-        {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg"},
-        {huge, folder + "/parcel.svg", "huge.txt: too large to draw"},
+        {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg: not a regular file"},
+        {huge, folder + "/parcel.svg", "huge.txt: too large: the area is beyond the range of a double"},
+        // The trigonometry's rounding makes the way back tens of orders
+        // of magnitude off the line, and the area beyond a double.
+        {wide, folder + "/parcel.svg", "wide.txt: too large"},
     };
     for (const auto& c : cases) {
-        const Outcome run = RunParcel({"--svg", c.drawing, c.input});
+        const Outcome run = RunParcel({"--svg", c.drawing, "--adjusted-courses", folder + "/adjusted.txt", c.input});
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_EQ(run.out, "") << c.message << ": no report";
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << ": " << run.err;
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            left.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(left, std::vector<std::string>{"taken.svg"}) << c.message << ": nothing else left in " << folder;
+        EXPECT_EQ(Listing(folder), std::vector<std::string>{"taken.svg"}) << c.message << ": nothing else left";
     }
 }
 
 #if !defined(_WIN32)
+TEST_F(ParcelExample, KeepsTheModeAndNeverWritesThroughALink)
+{
+    // A drawing of mode 0600 stays 0600; a new one takes the umask's mode.
+    const std::string drawing = WriteFile("private.svg", "an older drawing");
+    ASSERT_EQ(chmod(drawing.c_str(), 0600), 0);
+    ASSERT_EQ(RunParcel({"--svg", drawing, PARCEL_FILE}).status, 0);
+    struct stat status {};
+    ASSERT_EQ(stat(drawing.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    const mode_t mask = umask(0);
+    umask(mask);
+    const std::string fresh = Path("fresh.svg");
+    ASSERT_EQ(RunParcel({"--svg", fresh, PARCEL_FILE}).status, 0);
+    ASSERT_EQ(stat(fresh.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666U & ~mask);
+
+    // A link at the target's name, and targets that are not files, are
+    // refused: what they point to stays as it was.
+    const std::string victim = WriteFile("victim.txt", "not to be overwritten");
+    const std::string link = Path("link.svg");
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    const std::string fifo = Path("fifo.svg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& target : {link, fifo, std::string("/dev/null")}) {
+        const Outcome run = RunParcel({"--svg", target, PARCEL_FILE});
+        EXPECT_EQ(run.status, 2) << target;
+        EXPECT_NE(run.err.find("cannot write " + target + ": not a regular file"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Slurp(victim), "not to be overwritten");
+    struct stat link_status {};
+    ASSERT_EQ(lstat(link.c_str(), &link_status), 0);
+    EXPECT_TRUE(S_ISLNK(link_status.st_mode));
+    // The temporary file is made by mkstemp, with O_CREAT | O_EXCL, in the
+    // target's folder: none is left, and links planted at the names that
+    // a process id would give are left alone.
+    for (int pid = getpid() + 1; pid < getpid() + 200; ++pid) {
+        symlink(victim.c_str(), (Path("private.svg.tmp") + std::to_string(pid)).c_str());
+    }
+    ASSERT_EQ(RunParcel({"--svg", drawing, PARCEL_FILE}).status, 0);
+    EXPECT_EQ(Slurp(victim), "not to be overwritten");
+    for (const std::string& name : Listing(dir_name())) {
+        EXPECT_NE(name.rfind(".private.svg.", 0), 0U) << name << " left behind";
+    }
+}
+
+TEST_F(ParcelExample, AFullStandardOutputLeavesNoFileAndExits2)
+{
+    // The report cannot be written: the drawing is not put in place either.
+    const std::string folder = Path("out");
+    std::filesystem::create_directory(folder);
+    const Outcome full = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"/dev/full"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
+    EXPECT_TRUE(Listing(folder).empty());
+}
+
+TEST_F(ParcelExample, APipeThatNobodyReadsLeavesNoFileAndExits2)
+{
+    const std::string folder = Path("out");
+    std::filesystem::create_directory(folder);
+    Launch unread;
+    unread.unread_pipe = true;
+    const Outcome run = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, unread);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot write standard output"), std::string::npos) << run.err;
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{}) << "nothing left, the temporary file neither";
+}
+
+TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)
+{
+    // A file-size limit below the drawing's size: the write fails part-way,
+    // as on a full disk.
+    const std::string folder = Path("out");
+    std::filesystem::create_directory(folder);
+    const Outcome limited = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"", 4096, -1});
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_NE(limited.err.find("cannot write " + folder + "/parcel.svg: File too large"), std::string::npos)
+        << limited.err;
+    EXPECT_EQ(limited.out, "");
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{});
+}
+
+TEST_F(ParcelExample, RunningOutOfMemoryGivesAMessageAndExits2)
+{
+#if defined(PARCEL_LAUNCHER)
+    GTEST_SKIP() << "the emulator needs more address space than the test gives the example";
+#elif defined(PARCEL_TEST_SANITIZED)
+    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the test gives the example";
+#else
+    const char* preload = std::getenv("LD_PRELOAD");  // NOLINT(concurrency-mt-unsafe): no thread changes it
+    if (preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos) {
+        GTEST_SKIP() << "under valgrind, which needs more address space than the test gives the example";
+    }
+    // A line without end: /dev/zero's bytes fill memory before one ends.
+    const Outcome run = RunParcel({"--svg", Path("parcel.svg"), "/dev/zero"}, {"", -1, 512LL << 20});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "parcel: out of memory\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(Path("parcel.svg")));
+#endif
+}
+
 TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
 {
+    // Comments and file names with control characters, bytes that are not
+    // UTF-8 and U+FFFE, as well as markup.
+    const std::string hostile = "\x01\x1b[31m \xff\xfe \xc0\xaf \xef\xbf\xbe \xed\xa0\x80 \xc2\x85 <&]]>";
     const struct {
-        const char* name;
+        std::string name;
         std::string courses;
         std::vector<std::string> options;
     } cases[] = {
@@ -661,13 +677,15 @@ TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
         {"small", kSmallTraverse, {}},
         {"square", "# closes exactly\nn0e 100\nn90e 100\ns0e 100\nn90w 100\n", {}},
         {"markup", "# Lots 3 & 4 <\"east\">\nn0e 10\nn90e 10\ns45w 14.14\n", {}},
+        {"hostile-comment", "# " + hostile + "\nn0e 10\nn90e 10\ns45w 14.14\n", {}},
+        {"hostile-name" + hostile, "n0e 10\nn90e 10\ns45w 14.14\n", {}},
         {"tiny", "n0e 0.1\nn90e 0.1\ns45w 0.14\n", {}},
         {"straight", "# a corner of 180 degrees\nn0e 50\nn0e 50\nn90e 100\ns45w 141.42\n", {}},
     };
     for (const auto& c : cases) {
-        const std::string drawing = Path(std::string(c.name) + ".svg");
+        const std::string drawing = Path("drawing" + std::to_string(&c - cases) + ".svg");
         std::vector<std::string> arguments = c.options;
-        arguments.insert(arguments.end(), {"--svg", drawing, WriteFile(std::string(c.name) + ".txt", c.courses)});
+        arguments.insert(arguments.end(), {"--svg", drawing, WriteFile(c.name + ".txt", c.courses)});
         const Outcome run = RunParcel(arguments);
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
         const std::string svg = Bytes(drawing);
@@ -682,7 +700,7 @@ TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
         EXPECT_EQ(parsed->status, 0) << c.name << ": " << parsed->err;
         EXPECT_EQ(parsed->err, "") << c.name;
 
-        const std::string image = Path(std::string(c.name) + ".png");
+        const std::string image = drawing + ".png";
         const std::optional<Outcome> rendered = RunTool("rsvg-convert", {"-o", image, drawing});
         if (!rendered) {
             BUILDINGSHARED_PREREQUISITE_MISSING("rsvg-convert is not installed (Debian package librsvg2-bin)");

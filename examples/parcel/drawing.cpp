@@ -1,0 +1,259 @@
+// The drawing's page, outlines, course labels and corner numbers.
+#include "drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "drawing_page.h"
+#include "figures.h"
+#include "svg_text.h"
+
+namespace parcel {
+namespace {
+
+std::string Points(const std::vector<Point>& points)
+{
+    std::string text;
+    for (const Point& p : points) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += Num(p.x);
+        text += ',';
+        text += Num(p.y);
+    }
+    return text;
+}
+
+/// A box on the page that a label takes.
+struct Box {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    bool Overlaps(const Box& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+}  // namespace
+
+std::string Drawing(const Parcel& parcel, const Survey& survey, const std::string& name, bool adjusted)
+{
+    return DrawingPage(parcel, survey, name, adjusted).Svg();
+}
+
+DrawingPage::DrawingPage(const Parcel& parcel, const Survey& survey, const std::string& name, bool adjusted)
+    : parcel_(parcel), survey_(survey), adjusted_(adjusted), title_(parcel.title.empty() ? name : parcel.title)
+{
+    Bounds();
+}
+
+std::string DrawingPage::Svg()
+{
+    Page();
+    Outlines();
+    CourseLabels();
+    CornerLabels();
+    Legend();
+    NorthArrow();
+    ScaleBar();
+    ClosureInset();
+    svg_ << "</svg>\n";
+    return svg_.str();
+}
+
+void DrawingPage::Bounds()
+{
+    std::vector<Point> all = survey_.entered.corners;
+    if (adjusted_) {
+        all.insert(all.end(), survey_.adjusted.corners.begin(), survey_.adjusted.corners.end());
+    }
+    min_ = max_ = all[0];
+    for (const Point& p : all) {
+        min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y)};
+        max_ = {std::max(max_.x, p.x), std::max(max_.y, p.y)};
+    }
+    const double width = max_.x - min_.x;
+    const double height = max_.y - min_.y;
+    // An engineer's scale, 1 inch to 10, 20, 30, 40, 50 or 60 feet times a
+    // power of ten: the fewest feet to the inch at which the parcel fits
+    // the page, with room around it that a double still holds.
+    feet_per_inch_ = 0;
+    double decade = 10;
+    while (feet_per_inch_ == 0) {
+        if (!std::isfinite(width * decade) || !std::isfinite(height * decade)) {
+            throw BadInput("too large to draw");
+        }
+        for (const double m : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}) {
+            if (width <= kParcelWidthInches * m * decade && height <= kParcelHeightInches * m * decade) {
+                feet_per_inch_ = m * decade;
+                break;
+            }
+        }
+        decade *= 10;
+    }
+}
+
+void DrawingPage::Page()
+{
+    // A title of more than about 70 characters widens the page.
+    const double title_inches = 0.5 + static_cast<double>(Width(title_)) * 11 * 0.56 / 72;
+    const double parcel_width = max_.x - min_.x + 2 * In(kMarginInches);
+    width_ = std::max({parcel_width, In(kLeastWidthInches), In(title_inches)});
+    left_ = (min_.x + max_.x) / 2 - width_ / 2;
+    top_ = -max_.y - In(kMarginInches) - In(kHeaderInches);
+    band_ = -min_.y + In(kMarginInches);
+    const double height = band_ + In(kBandInches) - top_;
+    svg_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(width_ / feet_per_inch_) << "in\" height=\""
+         << Num(height / feet_per_inch_) << "in\" viewBox=\"" << Num(left_) << ' ' << Num(top_) << ' ' << Num(width_)
+         << ' ' << Num(height) << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\""
+         << Num(Pt(kLabelPoints)) << "\">\n"
+         << "<title>" << XmlText(title_) << "</title>\n"
+         << "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"7\" "
+            "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\""
+         << kGap << "\"/></marker></defs>\n"
+         << "<rect x=\"" << Num(left_) << "\" y=\"" << Num(top_) << "\" width=\"" << Num(width_) << "\" height=\""
+         << Num(height) << "\" fill=\"white\"/>\n";
+    Text(left_ + In(0.3), top_ + In(0.35), title_, 11, "start", "font-weight=\"bold\"");
+}
+
+void DrawingPage::Text(double x, double y, const std::string& text, double points, const char* anchor,
+                       const std::string& attributes)
+{
+    svg_ << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" font-size=\"" << Num(Pt(points)) << "\" text-anchor=\""
+         << anchor << '"' << (attributes.empty() ? "" : " ") << attributes << '>' << XmlText(text) << "</text>\n";
+}
+
+void DrawingPage::Outlines()
+{
+    // The adjusted outline under the one entered, whose dashes show over it
+    // where the two are too close to tell apart.
+    svg_ << "<g transform=\"scale(1,-1)\" fill=\"none\" stroke-linejoin=\"round\">\n";
+    if (adjusted_) {
+        svg_ << "<polygon id=\"adjusted\" points=\"" << Points(survey_.adjusted.Outline()) << "\" stroke=\""
+             << kAdjusted << "\" stroke-width=\"" << Num(Pt(1.4)) << "\"/>\n";
+    }
+    svg_ << "<polyline id=\"entered\" points=\"" << Points(survey_.entered.corners) << "\" stroke=\"" << kEntered
+         << "\" stroke-width=\"" << Num(Pt(0.7)) << "\" stroke-dasharray=\"" << Num(Pt(4)) << ' ' << Num(Pt(2.5))
+         << "\"/>\n";
+    for (const Point& p : Shown().Outline()) {
+        svg_ << "<circle cx=\"" << Num(p.x) << "\" cy=\"" << Num(p.y) << "\" r=\"" << Num(Pt(1.8)) << "\" fill=\""
+             << (adjusted_ ? kAdjusted : kEntered) << "\"/>\n";
+    }
+    svg_ << "</g>\n";
+}
+
+/// Each course's bearing and length along it, outside the parcel: as
+/// entered next to the line, adjusted beyond it.
+void DrawingPage::CourseLabels()
+{
+    const Traverse& shown = Shown();
+    const double turn = TwiceSignedArea(shown.Outline()) >= 0 ? 1 : -1;  // counter-clockwise: +1
+    for (std::size_t i = 0; i < parcel_.courses.size(); ++i) {
+        const Point a = shown.corners[i];
+        const Point b = shown.corners[i + 1];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        std::vector<std::pair<std::string, const char*>> lines = {
+            {parcel_.courses[i].bearing + " " + Show(parcel_.courses[i].feet), kEntered}};
+        if (adjusted_) {
+            const Point step = survey_.adjusted.steps[i];
+            lines.emplace_back(DegreesMinutesSeconds(step) + " " + Show(std::hypot(step.x, step.y)), kAdjusted);
+        }
+        // A label longer than nine tenths of its course on paper is made
+        // smaller, down to a size still read in print; one that does not
+        // fit even so is left out.
+        std::size_t longest = 0;
+        for (const auto& text : lines) {
+            longest = std::max(longest, Width(text.first));
+        }
+        const double fits = 0.9 * length / (static_cast<double>(longest) * kCharacterWidth * Pt(1));
+        if (fits < kLeastLabelPoints) {
+            ++labels_left_out_;
+            continue;
+        }
+        const double points = std::min(fits, kLabelPoints);
+        // On the page, y grows downwards.
+        const Point along = {(b.x - a.x) / length, -(b.y - a.y) / length};
+        const Point outward = {-along.y * turn, along.x * turn};
+        double degrees = std::atan2(along.y, along.x) * 180 / std::numbers::pi;
+        if (degrees > 90) {
+            degrees -= 180;
+        } else if (degrees <= -90) {
+            degrees += 180;
+        }
+        const double radians = degrees * std::numbers::pi / 180;
+        const Point up = {std::sin(radians), -std::cos(radians)};  // of the text, on the page
+        const bool outward_up = outward.x * up.x + outward.y * up.y >= 0;
+        const Point middle = {(a.x + b.x) / 2, -(a.y + b.y) / 2};
+        const double gap = In(0.05);
+        const double line = Pt(points * 1.3);
+        const double cap = Pt(points * 0.75);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            // The first line next to the course, the next beyond it.
+            const double offset = gap + static_cast<double>(k) * line + (outward_up ? 0 : cap);
+            const double x = middle.x + outward.x * offset;
+            const double y = middle.y + outward.y * offset;
+            svg_ << "<text transform=\"translate(" << Num(x) << ' ' << Num(y) << ") rotate(" << Num(degrees)
+                 << ")\" font-size=\"" << Num(Pt(points)) << "\" text-anchor=\"middle\" fill=\"" << lines[k].second
+                 << "\">" << XmlText(lines[k].first) << "</text>\n";
+        }
+    }
+}
+
+/// The direction on the ground that points out of the corner between the
+/// courses to `before` and `after`, half-way between them.
+Point DrawingPage::Outwards(Point corner, Point before, Point after, double turn)
+{
+    const auto unit = [](Point from, Point to) {
+        const double d = std::hypot(to.x - from.x, to.y - from.y);
+        return d > 0 ? Point{(to.x - from.x) / d, (to.y - from.y) / d} : Point{};
+    };
+    const Point a = unit(corner, before);
+    const Point b = unit(corner, after);
+    Point out = {-(a.x + b.x), -(a.y + b.y)};
+    const double d = std::hypot(out.x, out.y);
+    if (d < 1e-6) {
+        // A straight corner: square off the course, outside.
+        return {b.y * turn, -b.x * turn};
+    }
+    out = {out.x / d, out.y / d};
+    // At a reflex corner the bisector points in.
+    const double cross = a.x * b.y - a.y * b.x;
+    return cross * turn > 0 ? Point{-out.x, -out.y} : out;
+}
+
+/// Corner numbers, outside each corner: corner i ends course i, and the
+/// last course ends on the point of beginning. A number that would touch
+/// one already placed is left out.
+void DrawingPage::CornerLabels()
+{
+    const std::vector<Point> outline = Shown().Outline();
+    const double turn = TwiceSignedArea(outline) >= 0 ? 1 : -1;
+    const std::size_t n = outline.size();
+    std::vector<Box> placed;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point p = outline[i];
+        const Point out = Outwards(p, outline[(i + n - 1) % n], outline[(i + 1) % n], turn);
+        const double reach = In(0.16);
+        const double x = p.x + out.x * reach;
+        const double y = -(p.y + out.y * reach) + Pt(kCornerPoints * 0.36);  // centred on the point
+        const std::string number = i == 0 ? "POB" : std::to_string(i);
+        const double half = Pt(kCornerPoints * kBoldDigitWidth * static_cast<double>(number.size()) / 2 + 1);
+        const Box box = {x - half, y - Pt(kCornerPoints * 0.75 + 1), x + half, y + Pt(1)};
+        if (std::any_of(placed.begin(), placed.end(), [&box](const Box& other) { return box.Overlaps(other); })) {
+            ++corners_left_out_;
+            continue;
+        }
+        placed.push_back(box);
+        Text(x, y, number, kCornerPoints, "middle", "font-weight=\"bold\"");
+    }
+}
+
+}  // namespace parcel

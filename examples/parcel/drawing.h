@@ -1,0 +1,17 @@
+// The parcel drawn to scale as an SVG document: the outline as entered and
+// as adjusted, each course's bearing and length, the corner numbers, a
+// legend, a north arrow, a scale bar and the closure enlarged.
+#pragma once
+
+#include <string>
+
+#include "traverse.h"
+
+namespace parcel {
+
+/// The drawing of `parcel`, titled by its first comment or else `name`;
+/// `adjusted` draws the compass rule's outline too. Throws BadInput for a
+/// parcel too large to draw.
+std::string Drawing(const Parcel& parcel, const Survey& survey, const std::string& name, bool adjusted);
+
+}  // namespace parcel

@@ -1,0 +1,149 @@
+// The report: the courses as entered with the corners they lead to, the
+// perimeter, the areas, the misclosure and the closing course, then the
+// courses adjusted by the compass rule.
+#include "report.h"
+
+#include <BuildingShared/UnitConverter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "figures.h"
+
+namespace parcel {
+namespace {
+
+using CorvaneM0200::DVec3d;
+using CorvaneM0200::Utf8String;
+using CorvaneM0200::Building::Shared::UnitConverter;
+
+/// The bearing that the library writes for a step, in decimal degrees.
+std::string Decimal(Point step)
+{
+    Utf8String written;
+    UnitConverter::DirectionToMeetsAndBoundsString(written, DVec3d::From(step.x, step.y, 0));
+    return written;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+/// Columns padded to their widest cell, two spaces apart: the columns
+/// marked in `text` to the left, figures to the right.
+void PrintTable(std::ostream& out, const Rows& rows, const std::vector<bool>& text)
+{
+    std::vector<std::size_t> widths(rows[0].size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            widths[k] = std::max(widths[k], Width(row[k]));
+        }
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const std::string pad(widths[k] - Width(row[k]), ' ');
+            line += text[k] ? row[k] + pad : pad + row[k];
+            line += (k + 1 < row.size()) ? "  " : "";
+        }
+        out << line << '\n';
+    }
+}
+
+std::string Area(double square_feet)
+{
+    return Show(square_feet) + " sq ft  (" + Show(UnitConverter::FromSquareFeet(square_feet)) + " sq m, " +
+           Show(square_feet / kSquareFeetPerAcre) + " acres)";
+}
+
+double Length(Point step)
+{
+    return std::hypot(step.x, step.y);
+}
+
+/// "0.0032 ft north" or "0.0032 ft south".
+std::string Component(double feet, int places, const char* ahead, const char* behind)
+{
+    return ShowPlaces(std::fabs(feet), places) + " ft " + (feet < 0 ? behind : ahead);
+}
+
+void Closure(std::ostream& out, const Survey& survey)
+{
+    const double misclosure = survey.Misclosure();
+    const std::size_t n = survey.entered.steps.size();
+    if (misclosure < kExactClosureFeet) {
+        out << "misclosure  none\n"
+            << "closure     closed exactly\n"
+            << "closing     none: the last course ends on the point of beginning\n";
+        return;
+    }
+    const int places = MisclosurePlaces(misclosure);
+    const Point end = survey.entered.corners.back();
+    const Point closing = survey.Closing();
+    out << "misclosure  " << ShowPlaces(misclosure, places) << " ft: the courses end "
+        << Component(end.y, places, "north", "south") << " and " << Component(end.x, places, "east", "west")
+        << " of the point of beginning\n"
+        << "closure     " << ClosureRatio(survey.perimeter, misclosure) << '\n'
+        << "closing     " << DegreesMinutesSeconds(closing) << "  " << ShowPlaces(misclosure, places) << " ft ("
+        << Decimal(closing) << "), from corner " << n << " to the point of beginning\n";
+}
+
+}  // namespace
+
+void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, ReportParts parts)
+{
+    const std::size_t n = parcel.courses.size();
+    if (parts.courses) {
+        Rows rows = {{"#", "packed", "bearing", "decimal", "length ft", "east ft", "north ft"}};
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point step = survey.entered.steps[i];
+            const Point corner = survey.entered.corners[i + 1];
+            rows.push_back({std::to_string(i + 1), parcel.courses[i].bearing, DegreesMinutesSeconds(step),
+                            Decimal(step), Show(parcel.courses[i].feet), Show(corner.x), Show(corner.y)});
+        }
+        PrintTable(out, rows, {false, true, true, true, false, false, false});
+        out << '\n';
+    }
+    out << "perimeter   " << Show(survey.perimeter) << " ft  (" << Show(UnitConverter::FromFeet(survey.perimeter))
+        << " m)\n"
+        << "area        " << Area(survey.area) << '\n';
+    Closure(out, survey);
+    if (parts.adjust) {
+        out << "\nadjusted by the compass rule\n";
+        Rows rows = {{"#", "bearing", "decimal", "length ft", "east ft", "north ft"}};
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point step = survey.adjusted.steps[i];
+            const Point corner = survey.adjusted.corners[i + 1];
+            rows.push_back({std::to_string(i + 1), DegreesMinutesSeconds(step), Decimal(step), Show(Length(step)),
+                            Show(corner.x), Show(corner.y)});
+        }
+        PrintTable(out, rows, {false, true, true, false, false, false});
+        out << "\nadjusted area  " << Area(survey.adjusted_area) << '\n';
+    }
+}
+
+std::string Description(const Survey& survey)
+{
+    std::string text = "Beginning at the point of beginning;\n";
+    const std::vector<Point>& steps = survey.adjusted.steps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        text += "thence " + DegreesMinutesSeconds(steps[i]) + ' ' + Show(Length(steps[i])) + " feet";
+        text += i + 1 < steps.size() ? ";\n" : " to the point of beginning,\n";
+    }
+    return text + "containing " + Show(survey.adjusted_area) + " square feet (" +
+           Show(survey.adjusted_area / kSquareFeetPerAcre) + " acres).\n";
+}
+
+std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
+{
+    std::string text = "# adjusted by the compass rule";
+    text += parcel.title.empty() ? "" : ": " + parcel.title;
+    text += '\n';
+    for (const Point& step : survey.adjusted.steps) {
+        std::string feet = Show(Length(step));
+        feet.erase(std::remove(feet.begin(), feet.end(), ','), feet.end());
+        text += PackedOf(step) + ' ' + feet + '\n';
+    }
+    return text;
+}
+
+}  // namespace parcel

@@ -1,0 +1,560 @@
+// The parcel example's traverse, report and drawing, in-process: courses
+// read in both notations, the walk and the compass rule against traverses
+// worked out by hand and against an independent walk of random parcels,
+// the closing course in each quadrant, the figures' text, and the drawing's
+// text and labels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drawing.h"
+#include "figures.h"
+#include "report.h"
+#include "svg_text.h"
+#include "traverse.h"
+
+namespace {
+
+using parcel::BadInput;
+using parcel::Point;
+
+parcel::Parcel Read(const std::string& text)
+{
+    std::istringstream in(text);
+    return parcel::ReadParcel(in);
+}
+
+std::string ReportOf(const std::string& text, parcel::ReportParts parts = {})
+{
+    const parcel::Parcel p = Read(text);
+    std::ostringstream out;
+    parcel::Report(out, p, parcel::Measure(p.courses), parts);
+    return out.str();
+}
+
+/// The message of the BadInput that reading `text` throws, or "".
+std::string Refusal(const std::string& text)
+{
+    try {
+        const parcel::Parcel p = Read(text);
+        parcel::Measure(p.courses);
+    } catch (const BadInput& error) {
+        return error.what();
+    }
+    return "";
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Four courses due north, east, south and west, whose latitudes and
+// departures are plain numbers:
+//   course     length  latitude  departure
+//   1  n0e     200.0    +200.0         0
+//   2  n90e    100.6         0    +100.6
+//   3  s0e     199.4    -199.4         0
+//   4  n90w    100.0         0    -100.0
+// The perimeter is 600.0 ft; the courses end 0.6 ft north and 0.6 ft east
+// of the point of beginning. The compass rule corrects each course by
+// -0.6 x length / 600 = -length / 1000 in latitude and departure alike:
+//   1: -0.2    2: -0.1006    3: -0.1994    4: -0.1      (sum -0.6)
+// and the corners that the adjusted courses lead to are
+//   (-0.2, 199.8)  (100.2994, 199.6994)  (100.1, 0.1)  (0, 0).
+// The shoelace formula over them gives 20,029.82 sq ft.
+const char* const kBox = "# four courses\nn0e 200\nn90e 100.6\ns0e 199.4\nn90w 100\n";
+
+// The same box with the error in latitude alone: 100.3 north and 100.1
+// south leave 0.2 ft north over a perimeter of 300.4 ft; each course takes
+// -0.2 x length / 300.4 in latitude:
+//   1: -0.0667776  2: -0.0332889  3: -0.0666445  4: -0.0332889
+// so the corners are (0, 100.2332224), (50, 100.1999334), (50, 0.0332889),
+// (0, 0), and the shoelace formula gives 5,009.9966725 sq ft.
+const char* const kLatitudeOnly = "n0e 100.3\nn90e 50\ns0e 100.1\nn90w 50\n";
+
+TEST(ParcelCompassRule, MovesEachCornerByItsShareOfTheMisclosure)
+{
+    const struct {
+        const char* name;
+        const char* courses;
+        std::vector<Point> corners;
+        double area;
+    } cases[] = {
+        {"box", kBox, {{-0.2, 199.8}, {100.2994, 199.6994}, {100.1, 0.1}, {0, 0}}, 20029.82},
+        {"latitude only", kLatitudeOnly, {{0, 100.2332224}, {50, 100.1999334}, {50, 0.0332889}, {0, 0}}, 5009.9966725},
+    };
+    for (const auto& c : cases) {
+        const parcel::Survey survey = parcel::Measure(Read(c.courses).courses);
+        ASSERT_EQ(survey.adjusted.corners.size(), c.corners.size() + 1) << c.name;
+        for (std::size_t i = 0; i < c.corners.size(); ++i) {
+            EXPECT_NEAR(survey.adjusted.corners[i + 1].x, c.corners[i].x, 1e-7) << c.name << ", corner " << i + 1;
+            EXPECT_NEAR(survey.adjusted.corners[i + 1].y, c.corners[i].y, 1e-7) << c.name << ", corner " << i + 1;
+        }
+        EXPECT_NEAR(survey.adjusted_area, c.area, 1e-4) << c.name;
+    }
+    const std::string report = ReportOf(kBox);
+    EXPECT_TRUE(Contains(report, "\nadjusted area  20,029.82 sq ft  (1,860.83 sq m, 0.46 acres)\n")) << report;
+    EXPECT_TRUE(Contains(report, "\n4  S 89°56'34\" W  s89.94w     100.10     0.00      0.00\n")) << report;
+}
+
+TEST(ParcelArea, IsTheShoelaceFormulaClosedOnTheFirstCorner)
+{
+    // A square of side 2 away from the origin, and a triangle: twice their
+    // areas, positive counter-clockwise.
+    const std::vector<Point> square = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    EXPECT_EQ(parcel::TwiceSignedArea(square), 8);
+    EXPECT_EQ(parcel::TwiceSignedArea({square.rbegin(), square.rend()}), -8);
+    EXPECT_EQ(parcel::TwiceSignedArea({{5, 5}, {9, 5}, {5, 8}}), 12);
+}
+
+// The README's parcel was laid out on the corners (250, 180), (420, 40),
+// (380, -210), (120, -260) and (-60, -90), whose polygon with the point of
+// beginning has an area of exactly 134,500 sq ft. The deed's courses are
+// those corners' bearings to the second and distances to the hundredth
+// (N 54°14'46" E 308.06 from (0, 0) to (250, 180), and so on), so the walk
+// reaches each corner to within that rounding.
+TEST(ParcelCompassRule, RecoversTheCornersThatTheReadmeParcelWasLaidOutOn)
+{
+    const char* const deed =
+        "N 54°14'46\" E 308.06'\nS 50°31'39\" E 220.23'\nS 9°05'25\" W 253.18'\n"
+        "S 79°06'52\" W 264.76'\nN 46°38'12\" W 247.59'\nN 33°41'24\" E 108.17'\n";
+    const std::vector<Point> laid_out = {{250, 180}, {420, 40}, {380, -210}, {120, -260}, {-60, -90}, {0, 0}};
+    const parcel::Survey survey = parcel::Measure(Read(deed).courses);
+    for (std::size_t i = 0; i < laid_out.size(); ++i) {
+        // Five courses' rounding at most: 0.005 ft and half a second each.
+        EXPECT_NEAR(survey.adjusted.corners[i + 1].x, laid_out[i].x, 0.02) << "corner " << i + 1;
+        EXPECT_NEAR(survey.adjusted.corners[i + 1].y, laid_out[i].y, 0.02) << "corner " << i + 1;
+    }
+    EXPECT_NEAR(survey.area, 134500, 2);
+    EXPECT_NEAR(survey.adjusted_area, 134500, 2);
+    EXPECT_NEAR(survey.perimeter, 1401.99, 1e-9);
+    EXPECT_LT(survey.Misclosure(), 0.01);
+}
+
+// Random parcels against a walk of their own: the bearing's degrees,
+// minutes and seconds taken from the digits, sines and cosines in feet,
+// and the compass rule in its cumulative form (each corner moves back by
+// the share of the misclosure that the courses up to it are of the
+// perimeter).
+TEST(ParcelCompassRule, AgreesWithAnIndependentWalkOfRandomParcels)
+{
+    std::mt19937 random(20261224);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int courses = std::uniform_int_distribution<int>(3, 12)(random);
+        std::string text;
+        std::vector<Point> expected = {{0, 0}};
+        std::vector<double> lengths;
+        double perimeter = 0;
+        for (int i = 0; i < courses; ++i) {
+            const int degrees = std::uniform_int_distribution<int>(0, 89)(random);
+            const int minutes = std::uniform_int_distribution<int>(0, 59)(random);
+            const int seconds = std::uniform_int_distribution<int>(0, 59)(random);
+            const bool north = random() % 2 == 0;
+            const bool east = random() % 2 == 0;
+            const double feet = std::uniform_int_distribution<int>(1000, 99999)(random) / 100.0;
+            char line[64];
+            ASSERT_GT(std::snprintf(line, sizeof line, "%c %d°%02d'%02d\" %c %.2f ft\n", north ? 'N' : 'S', degrees,
+                                    minutes, seconds, east ? 'E' : 'W', feet),
+                      0);
+            text += line;
+            const double b = (degrees + minutes / 60.0 + seconds / 3600.0) * std::numbers::pi / 180;
+            expected.push_back({expected.back().x + feet * std::sin(b) * (east ? 1 : -1),
+                                expected.back().y + feet * std::cos(b) * (north ? 1 : -1)});
+            lengths.push_back(feet);
+            perimeter += feet;
+        }
+        const parcel::Survey survey = parcel::Measure(Read(text).courses);
+        const Point end = expected.back();
+        double walked = 0;
+        for (std::size_t i = 1; i < expected.size(); ++i) {
+            const double tolerance = 1e-9 * perimeter;
+            EXPECT_NEAR(survey.entered.corners[i].x, expected[i].x, tolerance) << text << "corner " << i;
+            EXPECT_NEAR(survey.entered.corners[i].y, expected[i].y, tolerance) << text << "corner " << i;
+            walked += lengths[i - 1];
+            EXPECT_NEAR(survey.adjusted.corners[i].x, expected[i].x - end.x * walked / perimeter, tolerance)
+                << text << "adjusted corner " << i;
+            EXPECT_NEAR(survey.adjusted.corners[i].y, expected[i].y - end.y * walked / perimeter, tolerance)
+                << text << "adjusted corner " << i;
+        }
+        EXPECT_NEAR(survey.perimeter, perimeter, 1e-9 * perimeter) << text;
+        EXPECT_NEAR(survey.Misclosure(), std::hypot(end.x, end.y), 1e-9 * perimeter) << text;
+    }
+}
+
+TEST(ParcelClosure, GivesTheClosingCourseInEachQuadrant)
+{
+    // The four courses n0e, n90e, s0e, n90w of the lengths given end at
+    // (east, north) = (n90e - n90w, n0e - s0e); the closing course runs
+    // from there back to (0, 0).
+    const struct {
+        const char* name;
+        const char* courses;
+        const char* closing;
+        const char* closure;
+    } cases[] = {
+        // Ends at (0.6, 0.6): back 45° west of south, 0.6 x sqrt 2 =
+        // 0.8485 ft; 600 / 0.8485 = 707.1.
+        {"northeast", kBox, "closing     S 45°00'00\" W  0.8485 ft (s45.00w), from corner 4", "closure     1:707\n"},
+        // Ends at (-0.3, 0.4): back atan(0.3 / 0.4) = 36°52'11.6" east of
+        // south, 0.5 ft; 599.9 / 0.5 = 1,199.8.
+        {"northwest", "n0e 200\nn90e 100\ns0e 199.6\nn90w 100.3\n", "closing     S 36°52'12\" E  0.5000 ft (s36.87e)",
+         "closure     1:1,190\n"},
+        // Ends at (0.3, -0.4): back 36°52'12" west of north; 600.7 / 0.5.
+        {"southeast", "n0e 200\nn90e 100.3\ns0e 200.4\nn90w 100\n", "closing     N 36°52'12\" W  0.5000 ft (n36.87w)",
+         "closure     1:1,200\n"},
+        // Ends at (-0.4, -0.3): back atan(0.4 / 0.3) = 53°07'48.4" east of
+        // north.
+        {"southwest", "n0e 200\nn90e 100\ns0e 200.3\nn90w 100.4\n", "closing     N 53°07'48\" E  0.5000 ft (n53.13e)",
+         "closure     1:1,200\n"},
+        {"closed", "n0e 100\nn90e 100\ns0e 100\nn90w 100\n",
+         "closing     none: the last course ends on the point of beginning", "closure     closed exactly\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string report = ReportOf(c.courses, {false, false});
+        EXPECT_TRUE(Contains(report, std::string("\n") + c.closing)) << c.name << ":\n" << report;
+        EXPECT_TRUE(Contains(report, std::string("\n") + c.closure)) << c.name << ":\n" << report;
+    }
+    EXPECT_TRUE(Contains(ReportOf(kBox), "misclosure  0.8485 ft: the courses end 0.6000 ft north and 0.6000 ft east"));
+    EXPECT_TRUE(Contains(ReportOf("n0e 200\nn90e 100\ns0e 200.3\nn90w 100.4\n"),
+                         "the courses end 0.3000 ft south and 0.4000 ft west of the point of beginning"));
+}
+
+TEST(ParcelClosure, ShowsASmallMisclosureAsMoreThanNothing)
+{
+    // A rectangle 321.09 by 123.45 ft whose last course is 0.004 ft short.
+    const std::string report = ReportOf("n0e 123.45\nn90e 321.09\ns0e 123.45\nn90w 321.086\n", {false, false});
+    EXPECT_TRUE(Contains(report, "misclosure  0.0040 ft: the courses end 0.0000 ft north and 0.0040 ft east"))
+        << report;
+    // 889.076 / 0.004 = 222,269: three figures, rounded down.
+    EXPECT_TRUE(Contains(report, "closure     1:222,000\n")) << report;
+    // The area straight from the figures (39,638.5605), not on a grid.
+    EXPECT_TRUE(Contains(report, "area        39,638.56 sq ft  (3,682.54 sq m, 0.91 acres)\n")) << report;
+    // A perimeter of 300 ft is 91.44 m, not the model grid's 91.45.
+    EXPECT_TRUE(Contains(ReportOf("n0e 100\nn90e 100\ns45w 100\n"), "perimeter   300.00 ft  (91.44 m)\n"));
+}
+
+TEST(ParcelFigures, StateTheClosureRatioAsSurveyorsDo)
+{
+    const struct {
+        double perimeter;
+        double misclosure;
+        const char* ratio;
+    } cases[] = {
+        {1401.99, 1401.99 / 168459.7, "1:168,000"},
+        {1000, 1000 / 999999.0, "1:999,000"},
+        {1000, 1000 / 1000000.0, "better than 1:1,000,000"},
+        {1000, 1e-6, "better than 1:1,000,000"},
+        {600, 0.8485281374, "1:707"},
+        {100, 100 / 12345.6, "1:12,300"},
+        {100, 100 / 70.77, "1:70.7"},
+        {100, 100 / 7.077, "1:7.07"},
+        {100, 100, "1:1.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parcel::ClosureRatio(c.perimeter, c.misclosure), c.ratio) << c.perimeter << " / " << c.misclosure;
+    }
+    const struct {
+        double value;
+        int places;
+        const char* text;
+    } shown[] = {
+        {0.00834, 4, "0.0083"},      {-0.00325, 4, "-0.0033"}, {1234.56789, 4, "1,234.5679"},
+        {0.0000010, 7, "0.0000010"}, {0.5, 2, "0.50"},         {-0.00001, 4, "0.0000"},
+    };
+    for (const auto& c : shown) {
+        EXPECT_EQ(parcel::ShowPlaces(c.value, c.places), c.text) << c.value;
+    }
+    EXPECT_EQ(parcel::MisclosurePlaces(0.0083), 4);
+    EXPECT_EQ(parcel::MisclosurePlaces(0.00083), 5);
+    EXPECT_EQ(parcel::MisclosurePlaces(0.0000010), 7);
+    EXPECT_EQ(parcel::MisclosurePlaces(12.5), 4);
+}
+
+TEST(ParcelBearings, AreWrittenToTheSecond)
+{
+    const auto step = [](double degrees, int north, int east) {
+        const double b = degrees * std::numbers::pi / 180;
+        return Point{std::sin(b) * east, std::cos(b) * north};
+    };
+    const struct {
+        Point step;
+        const char* deed;
+        const char* packed;
+    } cases[] = {
+        {step(54 + 14 / 60.0 + 46 / 3600.0, 1, 1), "N 54°14'46\" E", "n54.1446e"},
+        {step(9 + 5 / 60.0 + 25.4 / 3600.0, -1, -1), "S 9°05'25\" W", "s9.0525w"},
+        {step(9 + 5 / 60.0 + 25.6 / 3600.0, -1, 1), "S 9°05'26\" E", "s9.0526e"},
+        // Seconds that round up carry into the minutes and the degrees.
+        {step(45 + 59 / 60.0 + 59.6 / 3600.0, 1, -1), "N 46°00'00\" W", "n46.0000w"},
+        {{0, 5}, "N 0°00'00\" E", "n0.0000e"},
+        {{0, -5}, "S 0°00'00\" E", "s0.0000e"},
+        {{-5, 0}, "N 90°00'00\" W", "n90.0000w"},
+        {{5, -1e-12}, "N 90°00'00\" E", "n90.0000e"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parcel::DegreesMinutesSeconds(c.step), c.deed) << c.packed;
+        EXPECT_EQ(parcel::PackedOf(c.step), c.packed) << c.deed;
+    }
+}
+
+TEST(ParcelCourses, ReadADeedsNotationAsThePackedForm)
+{
+    const struct {
+        const char* deed;
+        const char* packed;
+    } cases[] = {
+        {"N 54°14'46\" E", "n54.1446e"},  {"n54°14'46\"e", "n54.1446e"},   {"S 9°05'25\" W", "s9.0525w"},
+        {"S 9 05 25 W", "s9.0525w"},      {"N 45° E", "n45.0000e"},        {"N 45°30' W", "n45.3000w"},
+        {"s 3°4'5.25\" e", "s3.040525e"}, {"N 12°34'56'' E", "n12.3456e"}, {"N 12º34′56″ E", "n12.3456e"},
+        {"n54.1446e", "n54.1446e"},       {"N54.1446E", "n54.1446e"},      {"n 45e", "n 45e"},
+    };
+    for (const auto& c : cases) {
+        std::string warning;
+        EXPECT_EQ(parcel::PackedBearing(c.deed, warning), c.packed) << c.deed;
+        EXPECT_EQ(warning, "") << c.deed;
+    }
+    for (const char* bad : {"N 45°30'15\"", "45°30' E", "N 45°30'15\"10 E", "N 45.5°30' E", "N 45°130' E", "N 30'45° E",
+                            "N E", "N 45°30'15\" 3 E"}) {
+        std::string warning;
+        EXPECT_THROW(parcel::PackedBearing(bad, warning), BadInput) << bad;
+    }
+}
+
+TEST(ParcelCourses, WarnOfMinutesAndSecondsThatTheLibraryReadsAsMore)
+{
+    const parcel::Parcel p = Read("n0e 100\nN 45°75'00\" E 100\ns45.0060w 141.42\n");
+    ASSERT_EQ(p.warnings.size(), 2U);
+    EXPECT_EQ(p.warnings[0],
+              "line 2: minutes of 60 or more in N 45°75'00\" E: read as n45.7500e reads, N 46°15'00\" E");
+    EXPECT_EQ(p.warnings[1], "line 3: seconds of 60 or more in s45.0060w: read as s45.0060w reads, S 45°01'00\" W");
+    EXPECT_TRUE(Read("n0e 100\nN 45°59'59\" E 100\ns45.5959w 141.42\n").warnings.empty());
+    const struct {
+        const char* bearing;
+        const char* warning;
+    } cases[] = {
+        {"N 45°60'00\" E", "minutes of 60 or more in N 45°60'00\" E: read as n45.6000e reads, N 46°00'00\" E"},
+        {"n45.6000e", "minutes of 60 or more in n45.6000e: read as n45.6000e reads, N 46°00'00\" E"},
+        {"N 45°00'60\" E", "seconds of 60 or more in N 45°00'60\" E: read as n45.0060e reads, N 45°01'00\" E"},
+        {"n45.0060e", "seconds of 60 or more in n45.0060e: read as n45.0060e reads, N 45°01'00\" E"},
+        {"N 45 59 59.99 E", ""},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel q = Read(std::string("n0e 100\n") + c.bearing + " 100\ns45w 141.42\n");
+        EXPECT_EQ(q.warnings.empty() ? "" : q.warnings[0],
+                  c.warning[0] == '\0' ? "" : "line 2: " + std::string(c.warning))
+            << c.bearing;
+    }
+    // Above 90 degrees the library refuses the bearing: the refusal says why.
+    EXPECT_EQ(Refusal("n0e 100\nN 91°00'00\" E 100\ns45w 141.42\n"),
+              "line 2: not a bearing: N 91°00'00\" E (degrees above 90 in N 91°00'00\" E)");
+}
+
+TEST(ParcelCourses, GiveTheSameFiguresInEitherNotation)
+{
+    const char* const packed =
+        "# Lot 7\nn54.1446e 308.06\ns50.3139e 220.23\ns9.0525w 253.18\ns79.0652w 264.76\nn46.3812w 247.59\n"
+        "n33.4124e 108.17\n";
+    const char* const deed =
+        "\xEF\xBB\xBF# Lot 7\r\nN 54°14'46\" E 308.06 feet\r\nS 50°31'39\" E 220.23'\r\nS 9 05 25 W 253.18 ft\r\n"
+        "s79°06'52\"w 264.76ft\r\n  N 46°38'12\" W   247.59 FT  \r\nN 33°41'24\" E 108.17\r\n";
+    const parcel::Parcel a = Read(packed);
+    const parcel::Parcel b = Read(deed);
+    EXPECT_EQ(b.title, "Lot 7");
+    ASSERT_EQ(a.courses.size(), b.courses.size());
+    for (std::size_t i = 0; i < a.courses.size(); ++i) {
+        EXPECT_EQ(a.courses[i].direction, b.courses[i].direction) << "course " << i + 1;
+        EXPECT_EQ(a.courses[i].feet, b.courses[i].feet) << "course " << i + 1;
+    }
+    EXPECT_EQ(ReportOf(packed), ReportOf(deed));
+    EXPECT_EQ(ReportOf("n0e 1,234.5\nn90e 1,000\ns45w 100\n"), ReportOf("n0e 1234.5\nn90e 1000\ns45w 100\n"));
+}
+
+TEST(ParcelCourses, RefuseWhatIsNotACourse)
+{
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"n10e 100\n# a comment\nN45X 100\ns10w 100\n", "line 3: expected a bearing and a distance: N45X 100"},
+        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2: not a bearing: n45.5.5e"},
+        {"n10e 100\ns10w abc\nn10w 5\n", "line 2: not a distance: abc"},
+        {"n10e 100\ns10w 5x\nn10w 5\n", "line 2: not a distance: 5x"},
+        {"n10e 100\ns10w 1,00.5\nn10w 5\n", "line 2: not a distance: 1,00.5"},
+        {"n10e 100\ns10w ,100\nn10w 5\n", "line 2: not a distance: ,100"},
+        {"n10e 100\ns10w -5\nn10w 5\n", "line 2: not a distance: -5"},
+        {"n10e 100\ns10w 0\nn10w 5\n", "line 2: a course of no length: 0"},
+        {"n10e 100\ns10w inf\nn10w 5\n", "line 2: not a distance: inf"},
+        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3: bearing number out of range: n1e999e"},
+        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1: expected a bearing and a distance: n10e 100 200"},
+        {std::string("n10e 100\ns10w 5\0 junk\nn10w 5\n", 27), "line 2: a NUL byte in the line"},
+        {"n45e 100\ns45w 100\n", "a parcel needs at least 3 courses; found 2"},
+        {"", "a parcel needs at least 3 courses; found 0"},
+        // Figures that a double cannot hold.
+        {"n0e 1e308\nn0e 1e308\ns0e 1e308\n", "too large: the perimeter is beyond the range of a double"},
+        {"n0e 1e200\nn90e 1e200\ns45w 1e200\n", "too large: the area is beyond the range of a double"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Refusal(c.text), c.message) << c.text;
+    }
+    // A misclosure of the size of the parcel, far from the overflow.
+    EXPECT_EQ(Refusal("n0e 1e150\nn90e 1e150\nn0e 1e150\n"), "");
+}
+
+TEST(ParcelDescription, WritesTheAdjustedCoursesAsADeedDoes)
+{
+    const parcel::Parcel p = Read(kBox);
+    const parcel::Survey survey = parcel::Measure(p.courses);
+    EXPECT_EQ(parcel::Description(survey),
+              "Beginning at the point of beginning;\n"
+              "thence N 0°03'26\" W 199.80 feet;\n"
+              "thence S 89°56'34\" E 100.50 feet;\n"
+              "thence S 0°03'26\" W 199.60 feet;\n"
+              "thence S 89°56'34\" W 100.10 feet to the point of beginning,\n"
+              "containing 20,029.82 square feet (0.46 acres).\n");
+    EXPECT_EQ(parcel::AdjustedCourses(p, survey),
+              "# adjusted by the compass rule: four courses\nn0.0326w 199.80\ns89.5634e 100.50\ns0.0326w 199.60\n"
+              "s89.5634w 100.10\n");
+}
+
+// Written to the second and the hundredth, the adjusted courses close to
+// within that rounding: half a second turns a course of L feet by at most
+// L x tan(0.5") aside, and its length is off by at most 0.005 ft.
+TEST(ParcelDescription, AdjustedCoursesReadBackCloseWithinTheirRounding)
+{
+    const double half_second = std::tan(0.5 / 3600 * std::numbers::pi / 180);
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 100; ++trial) {
+        std::string text;
+        for (int i = 0, n = std::uniform_int_distribution<int>(3, 9)(random); i < n; ++i) {
+            char line[64];
+            ASSERT_GT(std::snprintf(line, sizeof line, "%c%u.%02u%02u%c %u.%02u\n", random() % 2 ? 'n' : 's',
+                                    static_cast<unsigned>(random() % 90), static_cast<unsigned>(random() % 60),
+                                    static_cast<unsigned>(random() % 60), random() % 2 ? 'e' : 'w',
+                                    static_cast<unsigned>(10 + random() % 2000), static_cast<unsigned>(random() % 100)),
+                      0);
+            text += line;
+        }
+        const parcel::Parcel p = Read(text);
+        const parcel::Parcel again = Read(parcel::AdjustedCourses(p, parcel::Measure(p.courses)));
+        double bound = 0;
+        for (const parcel::Course& c : again.courses) {
+            bound += 0.005 + c.feet * half_second;
+        }
+        EXPECT_LE(parcel::Measure(again.courses).Misclosure(), bound * (1 + 1e-9)) << text;
+    }
+}
+
+TEST(ParcelReport, LeavesOutWhatItIsAskedTo)
+{
+    const std::string full = ReportOf(kBox);
+    const std::size_t summary = full.find("perimeter");
+    const std::size_t adjustment = full.find("\nadjusted by the compass rule\n");
+    ASSERT_NE(summary, std::string::npos);
+    ASSERT_NE(adjustment, std::string::npos);
+    EXPECT_TRUE(
+        Contains(full.substr(0, summary), "\n1  n0e     N 0°00'00\" E   n0.00w      200.00     0.00    200.00\n"))
+        << full;
+    EXPECT_EQ(ReportOf(kBox, {true, false}), full.substr(0, adjustment));
+    EXPECT_EQ(ReportOf(kBox, {false, true}), full.substr(summary));
+    EXPECT_EQ(ReportOf(kBox, {false, false}), full.substr(summary, adjustment - summary));
+}
+
+TEST(ParcelSvgText, IsWellFormedWhateverTheInputHolds)
+{
+    const struct {
+        std::string text;
+        std::string xml;
+    } cases[] = {
+        {"Lots 3 & 4 <\"east\">", "Lots 3 &amp; 4 &lt;&quot;east&quot;&gt;"},
+        {"tab\there", "tab\there"},
+        {"bell\x07 del\x7F", "bell\xEF\xBF\xBD del\xEF\xBF\xBD"},
+        {std::string("nul\0!", 5), "nul\xEF\xBF\xBD!"},
+        {"\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0", "\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0"},
+        {"\xEF\xBF\xBE \xEF\xBF\xBF", "\xEF\xBF\xBD \xEF\xBF\xBD"},                // U+FFFE, U+FFFF
+        {"\xC2\x85", "\xEF\xBF\xBD"},                                              // U+0085, a C1 control
+        {"\xFF\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // never in UTF-8; an overlong /
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
+        {"cut \xE2\x80", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parcel::XmlText(c.text), c.xml) << c.text;
+    }
+}
+
+/// The drawing's corner numbers: each text of the corners' size, in bold.
+struct Label {
+    double x;
+    double y;
+    std::string text;
+};
+
+std::vector<Label> CornerNumbers(const std::string& svg, double size)
+{
+    std::vector<Label> labels;
+    const std::regex corner(
+        "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\" text-anchor=\"middle\" "
+        "font-weight=\"bold\">([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), corner); it != std::sregex_iterator(); ++it) {
+        if (std::stod((*it)[3]) == size) {
+            labels.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[4]});
+        }
+    }
+    return labels;
+}
+
+TEST(ParcelDrawing, SaysWhatItLeavesOutAndNeverOverlapsCornerNumbers)
+{
+    // A circle of 200 feet round in 400 chords: far too many corners for
+    // their numbers, and chords too short for labels.
+    std::string text = "# a round lot\n";
+    const int chords = 400;
+    for (int i = 0; i < chords; ++i) {
+        const double b = (i + 0.5) * 360.0 / chords;  // clockwise from north
+        const double quadrant = std::fmod(b, 90.0);
+        const bool odd = (b >= 90 && b < 180) || b >= 270;
+        const long seconds = std::lround((odd ? 90 - quadrant : quadrant) * 3600);
+        char line[64];
+        ASSERT_GT(std::snprintf(line, sizeof line, "%c%ld.%02ld%02ld%c %.4f\n", (b < 90 || b >= 270) ? 'n' : 's',
+                                seconds / 3600, seconds / 60 % 60, seconds % 60, b < 180 ? 'e' : 'w', 200.0 / chords),
+                  0);
+        text += line;
+    }
+    const parcel::Parcel p = Read(text);
+    const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "round.txt", true);
+    // The drawing's unit is a foot: a corner number of 9 points is
+    // 9 / 72 inches times the feet to the inch.
+    std::smatch scale;
+    ASSERT_TRUE(std::regex_search(svg, scale, std::regex("Scale 1 in = ([0-9]+) ft")));
+    const double point = std::stod(scale[1]) / 72;
+    const std::vector<Label> numbers = CornerNumbers(svg, std::round(9 * point * 100) / 100);
+    ASSERT_GT(numbers.size(), 3U);
+    ASSERT_LT(numbers.size(), static_cast<std::size_t>(chords));
+    const double height = 9 * point * 0.75;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            const double half_widths =
+                9 * point * 0.6 * static_cast<double>(numbers[i].text.size() + numbers[j].text.size()) / 2;
+            const bool apart = std::fabs(numbers[i].x - numbers[j].x) >= half_widths ||
+                               std::fabs(numbers[i].y - numbers[j].y) >= height;
+            EXPECT_TRUE(apart) << "corners " << numbers[i].text << " and " << numbers[j].text;
+        }
+    }
+    const std::string left_out =
+        std::to_string(chords) + " course labels left out for lack of room.</text>\n" + "<text x=\"";
+    EXPECT_TRUE(Contains(svg, left_out)) << left_out;
+    const std::size_t corners_left_out = chords - numbers.size();
+    ASSERT_LT(corners_left_out, 1000U);
+    EXPECT_TRUE(Contains(svg, ">" + std::to_string(corners_left_out) + " corner numbers left out for lack of room."));
+    const std::string box = parcel::Drawing(Read(kBox), parcel::Measure(Read(kBox).courses), "box.txt", true);
+    EXPECT_FALSE(Contains(box, "left out")) << box;
+}
+
+}  // namespace
