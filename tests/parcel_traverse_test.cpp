@@ -114,6 +114,42 @@ TEST(ParcelArea, IsTheShoelaceFormulaClosedOnTheFirstCorner)
     EXPECT_EQ(parcel::TwiceSignedArea({{5, 5}, {9, 5}, {5, 8}}), 12);
 }
 
+// Two published traverses. The US Navy's Engineering Aid training manual
+// (NAVEDTRA 14071, "Computations of a closed traverse by coordinate
+// method") tabulates a four-course traverse ABCD by its latitudes and
+// departures (AB +255.96 N +125.66 E, BC -153.53 +590.65, CD -694.07
+// -192.69, DA +591.64 -523.62) and the coordinates they give, the X axis
+// through D and the Y axis through A. The courses below are those steps'
+// bearings to the second and lengths to the hundredth, so the walk must
+// reach each published coordinate within that rounding (0.005 ft and half
+// a second over at most 790 ft: under 0.01 ft), and close as the manual's
+// table does. Jerry Mahun's open-access traverse computations give the
+// adjusted corners of a bearing traverse and the two sums of the area by
+// coordinates, 3,590,045.6 and 3,384,174.1 sq ft, each to a tenth: twice
+// the area is their difference.
+TEST(ParcelPublished, WalksTheNavysTraverseOntoItsCoordinates)
+{
+    const char* const courses =
+        "N 26°08'53\" E 285.14'\nS 75°25'46\" E 610.28'\nS 15°30'57\" W 720.32'\nN 41°30'35\" W 790.07'\n";
+    // From A at (0, 591.64): B, C, D and A again.
+    const std::vector<Point> published = {{125.66, 847.60}, {716.31, 694.07}, {523.62, 0}, {0, 591.64}};
+    const parcel::Survey survey = parcel::Measure(Read(courses).courses);
+    for (std::size_t i = 0; i < published.size(); ++i) {
+        EXPECT_NEAR(survey.entered.corners[i + 1].x, published[i].x, 0.01) << "corner " << "BCDA"[i];
+        EXPECT_NEAR(survey.entered.corners[i + 1].y + 591.64, published[i].y, 0.01) << "corner " << "BCDA"[i];
+    }
+    EXPECT_LT(survey.Misclosure(), 0.01);
+    EXPECT_NEAR(survey.perimeter, 285.14 + 610.28 + 720.32 + 790.07, 1e-9);
+}
+
+TEST(ParcelPublished, GivesTheAreaOfMahunsTraverseFromItsCoordinates)
+{
+    // North and east as published, A B C D clockwise: x is east, y north.
+    const std::vector<Point> corners = {
+        {2000.000, 500.000}, {1561.426, 323.614}, {1488.321, 526.996}, {1686.956, 719.336}};
+    EXPECT_NEAR(parcel::TwiceSignedArea(corners), -(3590045.6 - 3384174.1), 0.1);
+}
+
 // The README's parcel was laid out on the corners (250, 180), (420, 40),
 // (380, -210), (120, -260) and (-60, -90), whose polygon with the point of
 // beginning has an area of exactly 134,500 sq ft. The deed's courses are
