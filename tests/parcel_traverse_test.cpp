@@ -135,10 +135,9 @@ TEST(ParcelPublished, WalksTheNavysTraverseOntoItsCoordinates)
     const std::vector<Point> published = {{125.66, 847.60}, {716.31, 694.07}, {523.62, 0}, {0, 591.64}};
     const parcel::Survey survey = parcel::Measure(Read(courses).courses);
     for (std::size_t i = 0; i < published.size(); ++i) {
-        EXPECT_NEAR(survey.entered.corners[i + 1].x, published[i].x, 0.01) << "corner "
-                                                                           << "BCDA"[i];
-        EXPECT_NEAR(survey.entered.corners[i + 1].y + 591.64, published[i].y, 0.01) << "corner "
-                                                                                    << "BCDA"[i];
+        const char corner = "BCDA"[i];
+        EXPECT_NEAR(survey.entered.corners[i + 1].x, published[i].x, 0.01) << corner;
+        EXPECT_NEAR(survey.entered.corners[i + 1].y + 591.64, published[i].y, 0.01) << corner;
     }
     EXPECT_LT(survey.Misclosure(), 0.01);
     EXPECT_NEAR(survey.perimeter, 285.14 + 610.28 + 720.32 + 790.07, 1e-9);
