@@ -1,7 +1,9 @@
 // The display text of an arbitrary double: an optional minus sign, digits
 // grouped by three with ",", a point and two digits, or inf, -inf, nan; and
 // with the commas taken out it reads back to the value's two-decimal
-// rounding.
+// rounding. The text is the same when the calling thread's locale has the
+// digit 6 for its decimal separator, where printf's whole numbers lose a
+// last 6.
 #include <BuildingShared/UnitConverter.h>
 
 #include <cmath>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <locale.h>
 
 namespace {
 
@@ -40,6 +44,31 @@ bool WellFormed(const std::string& text)
     return i + 3 == text.size() && text[i] == '.' && IsDigit(text[i + 1]) && IsDigit(text[i + 2]);
 }
 
+#if defined(BUILDINGSHARED_FUZZ_LOCPATH)
+/// The locale with the separator 6, loaded once from the build tree: glibc
+/// finds it through LOCPATH, which is set for the load alone.
+locale_t DigitLocale()
+{
+    static const locale_t locale = [] {
+        // NOLINTBEGIN(concurrency-mt-unsafe): the fuzzer runs no other thread
+        const char* before = std::getenv("LOCPATH");
+        const std::string kept = before != nullptr ? before : "";
+        static_cast<void>(setenv("LOCPATH", BUILDINGSHARED_FUZZ_LOCPATH, 1));
+        const locale_t loaded =
+            newlocale(LC_ALL_MASK, BUILDINGSHARED_FUZZ_DIGIT_LOCALE, static_cast<locale_t>(nullptr));
+        static_cast<void>(before != nullptr ? setenv("LOCPATH", kept.c_str(), 1) : unsetenv("LOCPATH"));
+        // NOLINTEND(concurrency-mt-unsafe)
+        if (loaded == static_cast<locale_t>(nullptr)) {
+            static_cast<void>(std::fprintf(stderr, "cannot load %s from %s\n", BUILDINGSHARED_FUZZ_DIGIT_LOCALE,
+                                           BUILDINGSHARED_FUZZ_LOCPATH));
+            std::abort();
+        }
+        return loaded;
+    }();
+    return locale;
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -50,6 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::memcpy(&value, data, sizeof value);
     const std::string text = CorvaneM0200::Building::Shared::UnitConverter::PrepareNumberForDisplay(value);
+#if defined(BUILDINGSHARED_FUZZ_LOCPATH)
+    {
+        const locale_t previous = uselocale(DigitLocale());
+        const std::string digit_text = CorvaneM0200::Building::Shared::UnitConverter::PrepareNumberForDisplay(value);
+        static_cast<void>(uselocale(previous));
+        if (digit_text != text) {
+            std::abort();
+        }
+    }
+#endif
 
     if (std::isnan(value) || std::isinf(value)) {
         const char* expected = std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");

@@ -10,9 +10,9 @@
 #include <BuildingShared/UnitConverter.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "Hundredths.h"
@@ -68,13 +68,18 @@ char* PutGroupedWhole(char* end, std::uint64_t whole)
 }
 
 /// Writes the display text of a whole number of 2^64 or more, `negative`
-/// or not, into `text`: every digit that "%.0f" writes, which for a whole
-/// number is exact in any locale (no point, no grouping), grouped, then
-/// ".00". Returns the terminated text.
+/// or not, into `text`: its every decimal digit, grouped, then ".00".
+/// Returns the terminated text. The digits come from std::to_chars, which
+/// follows no locale and, given a precision, writes the exact decimal value
+/// of the double, as "%.0f" does in the C locale; printf itself would take
+/// the calling thread's decimal separator into its work. A finite double has
+/// at most MaxWholeDigits whole digits, so the digits always fit.
 char* PutLargeWhole(char* text, double magnitude, bool negative)
 {
-    char digits[MaxWholeDigits + 1];
-    const int count = std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+    char digits[MaxWholeDigits];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + MaxWholeDigits, magnitude, std::chars_format::fixed, 0);
+    const auto count = static_cast<int>(written.ptr - digits);
     char* p = text;
     if (negative) {
         *p++ = '-';
