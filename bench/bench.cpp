@@ -330,6 +330,8 @@ void WriteGeographicLib(benchmark::State& state)
 /// compared with: the bare conversion and the peers.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours, so that the rows can be filtered
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);

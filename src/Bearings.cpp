@@ -242,7 +242,7 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
         *p++ = east_west;
         return static_cast<std::size_t>(p - text);
     }
-    const Hundredths rounded = RoundToHundredths(bearing);
+    const Hundredths rounded = RoundToHundredths<RoundingStep::Arithmetic>(bearing);
     const auto whole = static_cast<unsigned>(rounded.whole);  // 0 to 90
     if (whole >= 10) {
         *p++ = static_cast<char>('0' + whole / 10);
