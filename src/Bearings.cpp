@@ -310,11 +310,13 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     if (bearing > QuarterTurn || !(bearing >= 0.0) || packed < 0.0) {
         return Failure;
     }
-    if (north_south == 'n') {
-        angle = (east_west == 'e') ? QuarterTurn - bearing : bearing + QuarterTurn;
-    } else {
-        angle = (east_west == 'w') ? ThreeQuarterTurn - bearing : bearing + ThreeQuarterTurn;
-    }
+    // n e: π/2 − b; n w: b + π/2; s w: 3π/2 − b; s e: b + 3π/2, chosen with
+    // no branch on the letters: x − b is x + (−b), and a sum does not depend
+    // on the order of its terms, in every rounding.
+    const bool north = north_south == 'n';
+    const double offset = north ? QuarterTurn : ThreeQuarterTurn;
+    const bool counted_back = north == (east_west == 'e');
+    angle = offset + (counted_back ? -bearing : bearing);
     return Success;
 }
 
