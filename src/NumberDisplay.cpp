@@ -10,6 +10,7 @@
 // allocation.
 #include <BuildingShared/UnitConverter.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -162,18 +163,24 @@ char* PutLargeWhole(char* text, double magnitude, bool negative)
 
 Utf8String UnitConverter::PrepareNumberForDisplay(double value)
 {
+    // Every path returns this one string, so that it is built in the
+    // caller's object and never moved there.
+    Utf8String result;
     if (std::isnan(value)) {
-        return Utf8String("nan");
+        result = "nan";
+        return result;
     }
     if (std::isinf(value)) {
-        return Utf8String(value > 0 ? "inf" : "-inf");
+        result = (value > 0) ? "inf" : "-inf";
+        return result;
     }
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
-    char text[DisplayBufferSize];
     constexpr double TwoToThe64 = 18446744073709551616.0;  ///< first magnitude past std::uint64_t
     if (magnitude >= TwoToThe64) {
-        return Utf8String(PutLargeWhole(text, magnitude, negative));
+        char text[DisplayBufferSize];
+        result = PutLargeWhole(text, magnitude, negative);
+        return result;
     }
 
     const Hundredths rounded = RoundToHundredths<RoundingStep::Branch>(magnitude);
@@ -182,15 +189,17 @@ Utf8String UnitConverter::PrepareNumberForDisplay(double value)
     const int digits = CountDigits(rounded.whole);
     const auto length =
         static_cast<std::size_t>(sign) + static_cast<std::size_t>(digits + (digits - 1) / GroupSize) + 3;
-    // The text is written straight into the result, whose length is known.
-    Utf8String result;
-    result.resize(length);
+    // The text is written straight into the result, whose length is known:
+    // first made as long as the string's own buffer (one fill of a fixed
+    // length) or the text, then cut to the text.
+    result.resize(std::max(length, result.capacity()));
     char* const begin = result.data();
     char* const point = begin + length - 3;
     point[0] = DecimalPoint;
     PutPair(point + 1, rounded.cents);
     PutGroupedWhole(point, rounded.whole);
     begin[0] = sign ? '-' : begin[0];
+    result.resize(length);
     return result;
 }
 
