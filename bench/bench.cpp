@@ -1,6 +1,8 @@
 // Timings of BuildingShared's operations beside what a caller would write or
-// use instead, all in one run. No timing is asserted anywhere: compare the
-// rows of one run.
+// use instead, and beside the bare conversion that each text operation
+// cannot do without, all in one run. No timing is asserted anywhere: the
+// run ends with the ratios of its rows (the medians where the run has
+// repetitions).
 #include <BuildingShared/UnitConverter.h>
 
 #include <benchmark/benchmark.h>
@@ -10,7 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <iostream>
 #include <locale>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -133,6 +137,17 @@ void TimeDisplay(benchmark::State& state, Format format)
 void DisplayBuildingShared(benchmark::State& state)
 {
     TimeDisplay(state, [](double v) { return UnitConverter::PrepareNumberForDisplay(v); });
+}
+
+// The bare conversion of the display value, without grouping or a string.
+void DisplayToChars(benchmark::State& state)
+{
+    TimeDisplay(state, [](double v) {
+        char text[32];
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2);
+        benchmark::DoNotOptimize(text);
+        return written.ptr;
+    });
 }
 
 #if defined(BUILDINGSHARED_BENCH_FMT)
@@ -260,16 +275,19 @@ void WriteBuildingShared(benchmark::State& state)
     });
 }
 
-void WriteToChars(benchmark::State& state)
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// What the writer cannot do without: the direction's angle and its text
+// with two decimals.
+void WriteAtan2ToChars(benchmark::State& state)
 {
     TimeBearings(state, [](const BearingCase& c) {
         char text[32];
-        benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, c.degrees, std::chars_format::fixed, 2));
+        const double degrees = std::atan2(c.direction.y, c.direction.x) * kDegreesPerRadian;
+        benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, degrees, std::chars_format::fixed, 2));
         benchmark::DoNotOptimize(text);
     });
 }
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 #if defined(BUILDINGSHARED_BENCH_PROJ)
 void ParseProj(benchmark::State& state)
@@ -308,6 +326,52 @@ void WriteGeographicLib(benchmark::State& state)
 }
 #endif
 
+/// The console's rows, then the ratio of each operation to the rows it is
+/// compared with: the bare conversion and the peers.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours, so that the rows can be filtered
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // The median of repetitions, or the one run without them.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((median || run.run_type == Run::RT_Iteration) && !run.error_occurred) {
+                const std::string name = run.run_name.function_name;
+                if (median || times_.count(name) == 0) {
+                    times_[name] = run.GetAdjustedRealTime();
+                }
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        static const char* const kRatios[][2] = {
+            {"Display/BuildingShared", "Display/to_chars"},  {"Display/BuildingShared", "Display/fmt"},
+            {"Parse/BuildingShared", "Parse/from_chars"},    {"Parse/BuildingShared", "Parse/proj_dmstor"},
+            {"Parse/BuildingShared", "Parse/GeographicLib"}, {"Write/BuildingShared", "Write/atan2_to_chars"},
+            {"Write/BuildingShared", "Write/proj_rtodms"},   {"Write/BuildingShared", "Write/GeographicLib"},
+        };
+        std::ostream& out = GetOutputStream();
+        out << "\nRatios of the times above (each row's median where repeated):\n";
+        for (const auto& ratio : kRatios) {
+            const auto mine = times_.find(ratio[0]);
+            const auto other = times_.find(ratio[1]);
+            if (mine != times_.end() && other != times_.end() && other->second > 0) {
+                out << std::left << std::setw(24) << ratio[0] << " / " << std::setw(22) << ratio[1] << std::right
+                    << std::fixed << std::setprecision(3) << mine->second / other->second << '\n';
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
 bool HaveGroupingLocale()
 {
     const locale_t probe = newlocale(LC_ALL_MASK, kGroupingLocale, nullptr);
@@ -325,6 +389,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Quantity/BuildingShared", QuantityBuildingShared);
     benchmark::RegisterBenchmark("Quantity/inline", QuantityInline);
     benchmark::RegisterBenchmark("Display/BuildingShared", DisplayBuildingShared);
+    benchmark::RegisterBenchmark("Display/to_chars", DisplayToChars);
 #if defined(BUILDINGSHARED_BENCH_FMT)
     benchmark::RegisterBenchmark("Display/fmt", DisplayFmt);
 #endif
@@ -353,12 +418,13 @@ int main(int argc, char** argv)
 #if defined(BUILDINGSHARED_BENCH_GEOGRAPHICLIB)
     benchmark::RegisterBenchmark("Write/GeographicLib", WriteGeographicLib);
 #endif
-    benchmark::RegisterBenchmark("Write/to_chars", WriteToChars);
+    benchmark::RegisterBenchmark("Write/atan2_to_chars", WriteAtan2ToChars);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

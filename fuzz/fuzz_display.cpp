@@ -1,7 +1,9 @@
 // The display text of an arbitrary double: an optional minus sign, digits
 // grouped by three with ",", a point and two digits, or inf, -inf, nan; and
 // with the commas taken out it reads back to the value's two-decimal
-// rounding.
+// rounding. The text is the same when the calling thread's locale has the
+// digit 6 for its decimal separator, where printf's whole numbers lose a
+// last 6.
 #include <BuildingShared/UnitConverter.h>
 
 #include <cmath>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "locales.h"
 
 namespace {
 
@@ -40,6 +44,41 @@ bool WellFormed(const std::string& text)
     return i + 3 == text.size() && text[i] == '.' && IsDigit(text[i + 1]) && IsDigit(text[i + 2]);
 }
 
+#if defined(BUILDINGSHARED_FUZZ_LOCPATH)
+/// LOCPATH set to the build tree's locales for its lifetime, then as it was.
+class BuildTreeLocales {
+public:
+    // NOLINTBEGIN(concurrency-mt-unsafe): the fuzzer runs no other thread
+    BuildTreeLocales() : had_(std::getenv("LOCPATH") != nullptr), kept_(had_ ? std::getenv("LOCPATH") : "")
+    {
+        static_cast<void>(setenv("LOCPATH", BUILDINGSHARED_FUZZ_LOCPATH, 1));
+    }
+    ~BuildTreeLocales() { static_cast<void>(had_ ? setenv("LOCPATH", kept_.c_str(), 1) : unsetenv("LOCPATH")); }
+    // NOLINTEND(concurrency-mt-unsafe)
+    BuildTreeLocales(const BuildTreeLocales&) = delete;
+    BuildTreeLocales& operator=(const BuildTreeLocales&) = delete;
+
+private:
+    bool had_;
+    std::string kept_;
+};
+
+/// The locale with the separator 6, loaded once from the build tree.
+locale_t DigitLocale()
+{
+    static const testing_support::LoadedLocales locale = [] {
+        const BuildTreeLocales from_the_build_tree;
+        return testing_support::LoadedLocales{BUILDINGSHARED_FUZZ_DIGIT_LOCALE};
+    }();
+    if (locale.loaded().empty()) {
+        static_cast<void>(std::fprintf(stderr, "cannot load %s from %s\n", BUILDINGSHARED_FUZZ_DIGIT_LOCALE,
+                                       BUILDINGSHARED_FUZZ_LOCPATH));
+        std::abort();
+    }
+    return locale.loaded().front();
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -50,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::memcpy(&value, data, sizeof value);
     const std::string text = CorvaneM0200::Building::Shared::UnitConverter::PrepareNumberForDisplay(value);
+#if defined(BUILDINGSHARED_FUZZ_LOCPATH)
+    {
+        const testing_support::ThreadLocale in(DigitLocale());
+        const std::string digit_text = CorvaneM0200::Building::Shared::UnitConverter::PrepareNumberForDisplay(value);
+        if (digit_text != text) {
+            std::abort();
+        }
+    }
+#endif
 
     if (std::isnan(value) || std::isinf(value)) {
         const char* expected = std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");

@@ -46,9 +46,6 @@ constexpr double PackedSecondsToDegrees = 2.7777777777777777;  ///< 10000/3600
 /// Below this the sum g × 100 + minutes is a whole number that a double holds
 /// exactly, so the whole-minute check below is exact.
 constexpr double ExactMinutesLimit = 1e13;
-/// Where f × 100 lies this far or less above its floor, the double cannot be
-/// the one nearest to the next whole minute (see DecimalDegrees).
-constexpr double NearNextMinute = 0.5;
 
 constexpr int Success = 0;                             ///< the text was read
 constexpr int Failure = UnitConverter::FailureStatus;  ///< the text is not a bearing string
@@ -158,28 +155,29 @@ double Floor(double x)
 // is 29.999999999999716 and the floor says 29 (29 minutes and 100 seconds).
 // Where N is the double nearest to W / 100, W = g × 100 + m + 1, the text
 // was that whole minute (as far as a double can tell), and m + 1 is taken.
-// The test is exact and made only where it can succeed, because, for
-// 0 ≤ N < 1e13:
+// The test is exact, because, for 0 ≤ N < 1e13:
 //  1. g × 100 + m + 1 is a whole number below 2^53, a double exactly, so
 //     (g × 100 + m + 1) / 100 is the double nearest to W / 100;
 //  2. a unit in the last place of N is at most 2^-9, so N × 100 lies within
 //     50 units (below 0.1) of W, and f × 100, rounded by less than 2^-46,
 //     lies within 0.1 below m + 1: more than 0.5 above m;
-//  3. so where f × 100 lies 0.5 or less above m, N is not that double.
-// Every other N keeps the floor, and its result is the plain steps' to the
-// bit; negative numbers keep the plain steps and are refused after decoding.
+//  3. so where f × 100 lies 0.5 or less above m, N is not that double, and
+//     the test fails by itself.
+// It is made for every N, with no branch: whether it succeeds is as hard to
+// foresee as the seconds of the text, and the one division costs less than
+// a wrong guess. Every other N keeps the floor, and its result is the plain
+// steps' to the bit; negative numbers keep the plain steps and are refused
+// after decoding.
 double DecimalDegrees(double packed)
 {
     const double g = Floor(packed);
     const double f = packed - g;
     const double minutes = f * PackedMinutesScale;
-    double m = Floor(minutes);
-    if (packed >= 0.0 && packed < ExactMinutesLimit && minutes - m > NearNextMinute) {
-        const double next = m + 1.0;
-        if ((g * PackedMinutesScale + next) / PackedMinutesScale == packed) {
-            m = next;
-        }
-    }
+    const double floor_minutes = Floor(minutes);
+    const double next = floor_minutes + 1.0;
+    const bool whole_minute = static_cast<int>(packed >= 0.0) & static_cast<int>(packed < ExactMinutesLimit) &
+                              static_cast<int>((g * PackedMinutesScale + next) / PackedMinutesScale == packed);
+    const double m = whole_minute ? next : floor_minutes;
     const double s = (f - m * PackedMinute) * PackedSecondsToDegrees;
     const double d = m * DegreesPerMinute + g;
     return s + d;
@@ -242,7 +240,7 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
         *p++ = east_west;
         return static_cast<std::size_t>(p - text);
     }
-    const Hundredths rounded = RoundToHundredths(bearing);
+    const Hundredths rounded = RoundToHundredths<RoundingStep::Arithmetic>(bearing);
     const auto whole = static_cast<unsigned>(rounded.whole);  // 0 to 90
     if (whole >= 10) {
         *p++ = static_cast<char>('0' + whole / 10);
@@ -315,11 +313,13 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     if (bearing > QuarterTurn || !(bearing >= 0.0) || packed < 0.0) {
         return Failure;
     }
-    if (north_south == 'n') {
-        angle = (east_west == 'e') ? QuarterTurn - bearing : bearing + QuarterTurn;
-    } else {
-        angle = (east_west == 'w') ? ThreeQuarterTurn - bearing : bearing + ThreeQuarterTurn;
-    }
+    // n e: π/2 − b; n w: b + π/2; s w: 3π/2 − b; s e: b + 3π/2, chosen with
+    // no branch on the letters: x − b is x + (−b), and a sum does not depend
+    // on the order of its terms, in every rounding.
+    const bool north = north_south == 'n';
+    const double offset = north ? QuarterTurn : ThreeQuarterTurn;
+    const bool counted_back = north == (east_west == 'e');
+    angle = offset + (counted_back ? -bearing : bearing);
     return Success;
 }
 

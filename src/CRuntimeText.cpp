@@ -1,15 +1,12 @@
-// The C runtime's number text: the calling thread's decimal separator and
-// the strtod call, on glibc and on the Windows C runtime that MinGW-w64
-// links (msvcrt.dll). The library's one file that tells the two apart.
+// The C runtime's number text: the strtod call, on glibc and on the
+// Windows C runtime that MinGW-w64 links (msvcrt.dll). With its header, the
+// library's one place that tells the two apart.
 #include "CRuntimeText.h"
 
 #if defined(_WIN32)
 #include <bit>
 #include <cctype>
-#include <clocale>
 #include <cstdint>
-#else
-#include <langinfo.h>
 #endif
 
 #include <cerrno>
@@ -18,24 +15,6 @@
 #include <cstring>
 
 namespace CorvaneM0200::Building::Shared {
-Separator DecimalSeparator()
-{
-#if defined(_WIN32)
-    // msvcrt.dll has no nl_langinfo and no per-thread locales: its one
-    // locale is the process's, and localeconv gives that locale's
-    // separator, the one its strtod reads.
-    const char* radix = std::localeconv()->decimal_point;
-#else
-    // nl_langinfo follows uselocale and writes no shared state, unlike
-    // localeconv.
-    const char* radix = nl_langinfo(RADIXCHAR);
-#endif
-    if (radix[0] == '\0' || radix[1] == '\0') {
-        return {radix, (radix[0] == '\0') ? 0U : 1U};  // most locales: no call to strlen
-    }
-    return {radix, std::strlen(radix)};
-}
-
 #if defined(_WIN32)
 namespace {
 

@@ -1,11 +1,19 @@
 // The C runtime's number text, as the bearing operations use it: the
 // calling thread's decimal separator, white space, and strtod. Everything
-// that differs between C runtimes is behind these declarations, in
-// CRuntimeText.cpp.
+// that differs between C runtimes is here: the separator's lookup inline,
+// since the reader makes it for nearly every text, and the rest behind the
+// declarations, in CRuntimeText.cpp.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+
+#if defined(_WIN32)
+#include <clocale>
+#else
+#include <langinfo.h>
+#endif
 
 namespace CorvaneM0200::Building::Shared {
 
@@ -19,7 +27,23 @@ struct Separator {
 
 /// The calling thread's decimal separator. It makes no allocation and
 /// writes no shared state.
-Separator DecimalSeparator();
+inline Separator DecimalSeparator()
+{
+#if defined(_WIN32)
+    // msvcrt.dll has no nl_langinfo and no per-thread locales: its one
+    // locale is the process's, and localeconv gives that locale's
+    // separator, the one its strtod reads.
+    const char* radix = std::localeconv()->decimal_point;
+#else
+    // nl_langinfo follows uselocale and writes no shared state, unlike
+    // localeconv.
+    const char* radix = nl_langinfo(RADIXCHAR);
+#endif
+    if (radix[0] == '\0' || radix[1] == '\0') {
+        return {radix, (radix[0] == '\0') ? 0U : 1U};  // most locales: no call to strlen
+    }
+    return {radix, std::strlen(radix)};
+}
 
 /// White space around a bearing: space, \t, \n, \v, \f and \r, named here.
 /// glibc's isspace gives exactly these over the bytes 0 to 255 in every

@@ -22,15 +22,29 @@ struct Hundredths {
     unsigned cents;  ///< 0 to 99
 };
 
+/// How RoundToHundredths takes its last step, up or not, chosen by each
+/// caller from its benchmark rows: with a branch, the work after it goes on
+/// ahead of the comparison wherever the branch is foreseen; without one, it
+/// waits for the comparison but never pays for a wrong guess.
+enum class RoundingStep {
+    Branch,     ///< the display text: fastest with the branch
+    Arithmetic  ///< the bearing writer: fastest without it
+};
+
 /// `magnitude` (finite, non-negative, below 2^64) rounded to the nearest
 /// hundredth, ties to even. Exact, because:
 ///  1. magnitude = m × 2^-shift, m a whole number below 2^53 (a subnormal
 ///     has no implicit bit and the shift of the smallest exponent);
 ///  2. shift ≤ 0: magnitude is the whole number m × 2^-shift, below 2^64;
 ///  3. shift > 60: m × 100 < 2^60 ≤ 2^(shift − 1), below half a hundredth;
-///  4. otherwise m × 100 < 2^60 is exact in 64 bits, its quotient by
-///     2^shift is the hundredths cut off, and the bits shifted out are
-///     compared with the half exactly.
+///  4. otherwise m × 100 < 2^60 is exact in 64 bits, its quotient q by
+///     2^shift is the hundredths cut off, and the bits shifted out, the
+///     rest r, are compared with the half h exactly: up where r > h, or
+///     r = h and q is odd;
+///  5. without a branch, that is r + (q & 1) ≥ h + 1, so adding h − 1 +
+///     (q & 1) to m × 100 carries into q exactly then, and the sum stays
+///     below 2^60 + 2^59.
+template <RoundingStep step>
 inline Hundredths RoundToHundredths(double magnitude)
 {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -45,13 +59,17 @@ inline Hundredths RoundToHundredths(double magnitude)
         return {0, 0};
     }
     const std::uint64_t scaled = m * 100;
-    std::uint64_t q = scaled >> shift;
-    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    // Up past the half, or at it to an even q; without a branch, since half
-    // of all values round up and a branch would be mispredicted.
-    const std::uint64_t up = static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & q);
-    q += up & 1;
+    std::uint64_t q = 0;
+    if constexpr (step == RoundingStep::Branch) {
+        q = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) {
+            ++q;
+        }
+    } else {
+        q = (scaled + (half - 1) + ((scaled >> shift) & 1)) >> shift;
+    }
     return {q / 100, static_cast<unsigned>(q % 100)};
 }
 

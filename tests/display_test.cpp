@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -241,6 +242,151 @@ TEST(NumberDisplay, IsTheSameUnderACommaLocale)
     ASSERT_EQ(comma_probe, "1,5") << "the locale did not switch the decimal separator";
     EXPECT_EQ(small, "1,234,567.89");
     EXPECT_EQ(large, "100,000,000,000,000,000,000.00");
+}
+
+// The whole digits of a whole number of 2^53 or more, to the last one,
+// made without printf: its significand placed in 32-bit limbs at its binary
+// exponent, then divided by 10^9 again and again, nine digits a time.
+std::string ExactWholeDigits(double magnitude)
+{
+    constexpr int kSignificandBits = 53;
+    constexpr std::uint64_t kBillion = 1000000000;
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);  // 0.5 <= fraction < 1
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, kSignificandBits));
+    const int shift = exponent - kSignificandBits;
+    std::vector<std::uint32_t> limbs(static_cast<std::size_t>(exponent / 32 + 1), 0);  // lowest first
+    for (int bit = 0; bit < kSignificandBits; ++bit) {
+        if (((significand >> bit) & 1) != 0) {
+            limbs[static_cast<std::size_t>((bit + shift) / 32)] |= std::uint32_t{1} << ((bit + shift) % 32);
+        }
+    }
+    std::string digits;
+    while (std::any_of(limbs.begin(), limbs.end(), [](std::uint32_t limb) { return limb != 0; })) {
+        std::uint64_t rest = 0;
+        for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
+            const std::uint64_t current = (rest << 32) | *limb;
+            *limb = static_cast<std::uint32_t>(current / kBillion);
+            rest = current % kBillion;
+        }
+        std::string nine = std::to_string(rest);
+        digits.insert(0, std::string(9 - nine.size(), '0') + nine);
+    }
+    return digits.substr(digits.find_first_not_of('0'));
+}
+
+// The display text of a whole double of 2^53 or more from ExactWholeDigits.
+std::string WholeReference(double value)
+{
+    const std::string digits = ExactWholeDigits(std::fabs(value));
+    std::string text = std::signbit(value) ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return text + ".00";
+}
+
+// Huge values in every binary exponent from 2^53 up, with the smallest,
+// the largest and random significands, and both signs.
+std::vector<double> HugeValues()
+{
+    std::vector<double> values;
+    std::mt19937_64 random(7);
+    for (int exponent = 53; exponent <= 1023; ++exponent) {
+        const double low = std::ldexp(1.0, exponent);
+        values.push_back(low);
+        values.push_back(std::nextafter(low, kInf));
+        values.push_back(std::nextafter(std::ldexp(1.0, exponent + 1), 0.0));
+        for (int i = 0; i < 40; ++i) {
+            const std::uint64_t significand = (std::uint64_t{1} << 52) | (random() >> 12);
+            values.push_back(std::ldexp(static_cast<double>(significand), exponent - 52));
+        }
+    }
+    const std::size_t positive = values.size();
+    for (std::size_t i = 0; i < positive; ++i) {
+        values.push_back(-values[i]);
+    }
+    return values;
+}
+
+// The whole digits of huge values are their exact decimal value (what
+// "%.0f" writes in the C locale), by an arithmetic that shares nothing with
+// the library's or printf's.
+TEST(NumberDisplay, HugeValuesShowTheirExactDigits)
+{
+    for (const double value : HugeValues()) {
+        ASSERT_EQ(Display(value), WholeReference(value)) << Show(value);
+    }
+}
+
+// The text follows no locale, not even one whose decimal separator is a
+// digit: glibc's "%.0f" there drops a last digit equal to the separator
+// (2^64 read 1,844,674,407,370,955,161.00 under "6"), for the process's
+// locale and for a thread's own.
+TEST(NumberDisplay, IsTheCLocalesTextUnderADigitSeparator)
+{
+    using testing_support::LocaleScope;
+    if (testing_support::kNoTestLocales != nullptr) {
+        GTEST_SKIP() << testing_support::kNoTestLocales;
+    }
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double values[] = {
+        18446744073709551616.0, 1e20, kMax, -18446744073709551616.0, -1e20, -kMax, -9.5e21, 1234567.891, -0.004};
+    std::vector<std::string> expected;
+    for (const double value : values) {
+        expected.push_back(Model(value));  // in the C locale
+    }
+    const std::vector<double> huge = HugeValues();
+    std::vector<std::string> huge_expected;
+    huge_expected.reserve(huge.size());
+    for (const double value : huge) {
+        huge_expected.push_back(WholeReference(value));
+    }
+    const struct {
+        const char* name;
+        char separator;
+    } locales[] = {
+        {testing_support::kDigitZeroSeparatorLocale, '0'},
+        {testing_support::kDigitSixSeparatorLocale, '6'},
+        {testing_support::kDigitEightSeparatorLocale, '8'},
+    };
+    for (const auto& locale : locales) {
+        for (const LocaleScope scope : {LocaleScope::Process, LocaleScope::Thread}) {
+            const std::string where =
+                std::string(locale.name) + (scope == LocaleScope::Process ? " by setlocale" : " by uselocale");
+            std::vector<std::string> got;
+            std::vector<std::string> huge_got;
+            std::string probe;
+            {
+                const testing_support::ScopedLocale switched(locale.name, scope);
+                if (!switched.ok()) {
+                    BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(locale.name));
+                }
+                char check[16];
+                static_cast<void>(std::snprintf(check, sizeof check, "%.1f", 1.5));
+                probe = check;
+                for (const double value : values) {
+                    got.push_back(Display(value));
+                }
+                for (const double value : huge) {
+                    huge_got.push_back(Display(value));
+                }
+            }
+            ASSERT_EQ(probe, std::string("1") + locale.separator + "5") << where << ": the locale did not switch";
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i], expected[i]) << where << ", " << Show(values[i]);
+            }
+            for (std::size_t i = 0; i < huge.size(); ++i) {
+                EXPECT_EQ(huge_got[i], huge_expected[i]) << where << ", " << Show(huge[i]);
+                if (huge_got[i] != huge_expected[i]) {
+                    break;  // the first wrong text of each locale and scope
+                }
+            }
+        }
+    }
 }
 
 TEST(NumberDisplay, ShortTextsAllocateNothing)

@@ -67,6 +67,11 @@ constexpr const char* kSpaceSeparatorLocale = "decimal-space.UTF-8";
 constexpr const char* kTabSeparatorLocale = "decimal-tab.UTF-8";
 constexpr const char* kLetterXSeparatorLocale = "decimal-x.UTF-8";
 constexpr const char* kDigitOneSeparatorLocale = "decimal-one.UTF-8";
+/// Separators that are the last digit of 1e20, 2^64 and DBL_MAX: a whole
+/// number's printf text in them loses that digit.
+constexpr const char* kDigitZeroSeparatorLocale = "decimal-zero.UTF-8";
+constexpr const char* kDigitSixSeparatorLocale = "decimal-six.UTF-8";
+constexpr const char* kDigitEightSeparatorLocale = "decimal-eight.UTF-8";
 
 /// What this C runtime can have: a thread with a locale of its own, a
 /// two-byte decimal separator, the locales that the build makes for the
