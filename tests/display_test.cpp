@@ -329,8 +329,8 @@ TEST(NumberDisplay, HugeValuesShowTheirExactDigits)
 TEST(NumberDisplay, IsTheCLocalesTextUnderADigitSeparator)
 {
     using testing_support::LocaleScope;
-    if (testing_support::kNoTestLocales != nullptr) {
-        GTEST_SKIP() << testing_support::kNoTestLocales;
+    if (!testing_support::kMadeLocales) {
+        GTEST_SKIP() << testing_support::kWhyNoMadeLocales;
     }
     constexpr double kMax = std::numeric_limits<double>::max();
     const double values[] = {
@@ -363,7 +363,7 @@ TEST(NumberDisplay, IsTheCLocalesTextUnderADigitSeparator)
             {
                 const testing_support::ScopedLocale switched(locale.name, scope);
                 if (!switched.ok()) {
-                    BUILDINGSHARED_LOCALE_MISSING(testing_support::WhyLocaleMissing(locale.name));
+                    BUILDINGSHARED_PREREQUISITE_MISSING(testing_support::WhyLocaleMissing(locale.name));
                 }
                 char check[16];
                 static_cast<void>(std::snprintf(check, sizeof check, "%.1f", 1.5));
