@@ -1,8 +1,8 @@
 // A host process that loads the library at run time, as an application's
 // plug-in loader does, and checks that loading it left the process's
 // floating-point mode as it was: the control register unchanged (MXCSR and
-// the x87 control word on x86, FPCR on 64-bit ARM, the whole fenv_t
-// elsewhere), a subnormal that survives arithmetic in the host's own code,
+// the x87 control word on x86, FPCR on 64-bit ARM, FPSCR's mode bits on
+// 32-bit ARM, the whole fenv_t elsewhere), a subnormal that survives arithmetic in the host's own code,
 // and FromFeet of a subnormal as one multiplication gives it.
 //   fp_mode_host <library>
 // On Windows the library's own folder is searched for the DLLs that it
@@ -55,6 +55,14 @@ std::string ControlState()
     std::uint64_t fpcr = 0;
     __asm__ volatile("mrs %0, fpcr" : "=r"(fpcr));
     (void)std::snprintf(text, sizeof text, "FPCR 0x%08llx", static_cast<unsigned long long>(fpcr));
+    return text;
+#elif defined(__arm__) && defined(__ARM_FP)
+    // FPSCR holds the mode between the comparison flags NZCV and QC above
+    // and the cumulative exception flags below: only the mode is compared.
+    constexpr std::uint32_t kFpscrFlags = 0xf800009f;
+    std::uint32_t fpscr = 0;
+    __asm__ volatile("vmrs %0, fpscr" : "=r"(fpscr));
+    (void)std::snprintf(text, sizeof text, "FPSCR 0x%08lx", static_cast<unsigned long>(fpscr & ~kFpscrFlags));
     return text;
 #else
     // fenv_t holds the control register and the exception flags: the flags
