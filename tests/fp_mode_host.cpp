@@ -2,8 +2,9 @@
 // plug-in loader does, and checks that loading it left the process's
 // floating-point mode as it was: the control register unchanged (MXCSR and
 // the x87 control word on x86, FPCR on 64-bit ARM, FPSCR's mode bits on
-// 32-bit ARM, the whole fenv_t elsewhere), a subnormal that survives arithmetic in the host's own code,
-// and FromFeet of a subnormal as one multiplication gives it.
+// 32-bit ARM and POWER, the whole fenv_t elsewhere), a subnormal that
+// survives arithmetic in the host's own code, and FromFeet of a subnormal
+// as one multiplication gives it.
 //   fp_mode_host <library>
 // On Windows the library's own folder is searched for the DLLs that it
 // imports (LOAD_WITH_ALTERED_SEARCH_PATH), as for a plug-in; the path may use
@@ -63,6 +64,16 @@ std::string ControlState()
     std::uint32_t fpscr = 0;
     __asm__ volatile("vmrs %0, fpscr" : "=r"(fpscr));
     (void)std::snprintf(text, sizeof text, "FPSCR 0x%08lx", static_cast<unsigned long>(fpscr & ~kFpscrFlags));
+    return text;
+#elif defined(__powerpc__) || defined(__powerpc64__)
+    // FPSCR's low byte is the mode (rounding, non-IEEE mode, exception
+    // enables); above it are status bits that arithmetic sets, the result's
+    // class and whether it was inexact among them.
+    constexpr std::uint64_t kFpscrMode = 0xff;
+    double fpscr = 0;
+    __asm__ volatile("mffs %0" : "=f"(fpscr));
+    (void)std::snprintf(text, sizeof text, "FPSCR mode 0x%02llx",
+                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(fpscr) & kFpscrMode));
     return text;
 #else
     // fenv_t holds the control register and the exception flags: the flags
