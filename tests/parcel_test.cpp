@@ -645,7 +645,8 @@ TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)
 TEST_F(ParcelExample, RunningOutOfMemoryGivesAMessageAndExits2)
 {
 #if defined(PARCEL_LAUNCHER)
-    GTEST_SKIP() << "the emulator needs more address space than the test gives the example";
+    GTEST_SKIP() << "the example starts through a launcher (an emulator or the cross loader), which needs more "
+                    "address space than the test gives the example";
 #elif defined(PARCEL_TEST_SANITIZED)
     GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the test gives the example";
 #else
