@@ -68,10 +68,10 @@ locale_t DigitLocale()
 {
     static const testing_support::LoadedLocales locale = [] {
         const BuildTreeLocales from_the_build_tree;
-        return testing_support::LoadedLocales{BUILDINGSHARED_FUZZ_DIGIT_LOCALE};
+        return testing_support::LoadedLocales{testing_support::kDigitSixSeparatorLocale};
     }();
     if (locale.loaded().empty()) {
-        static_cast<void>(std::fprintf(stderr, "cannot load %s from %s\n", BUILDINGSHARED_FUZZ_DIGIT_LOCALE,
+        static_cast<void>(std::fprintf(stderr, "cannot load %s from %s\n", testing_support::kDigitSixSeparatorLocale,
                                        BUILDINGSHARED_FUZZ_LOCPATH));
         std::abort();
     }
