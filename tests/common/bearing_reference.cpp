@@ -125,7 +125,7 @@ Bearing Reduce(double theta)
         bearing = Library::RightAngle - bearing;
     }
     if (std::isnan(theta)) {
-        bearing = theta;  // the steps carry a NaN with its sign on every processor
+        bearing = theta;  // a NaN keeps its sign: docs/platforms.md, "NaN sign"
     }
     return {north_south, east_west, bearing};
 }
