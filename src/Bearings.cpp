@@ -31,27 +31,18 @@
 namespace CorvaneM0200::Building::Shared {
 namespace {
 
-constexpr double FullTurn = 6.283185307179586;             ///< 2π, exactly 4 × QuarterTurn
-constexpr double HalfTurn = 3.141592653589793;             ///< π, between n and s; exactly 2 × QuarterTurn
-constexpr double QuarterTurn = 1.5707963267948966;         ///< π/2, between e and w; the bearing's upper bound
-constexpr double ThreeQuarterTurn = 4.71238898038469;      ///< 3π/2, between w and e; offset of the s quadrants
-constexpr double DegreesPerRadian = 57.29577951308232;     ///< 180/π
-constexpr double RadiansPerDegree = 0.017453292519943295;  ///< π/180
-constexpr double RightAngle = 90.0;                        ///< degrees in a quadrant
-
-constexpr double PackedMinutesScale = 100.0;                   ///< moves the minutes in front of the point
-constexpr double PackedMinute = 0.01;                          ///< one minute in packed degrees
-constexpr double DegreesPerMinute = 0.016666666666666666;      ///< 1/60
-constexpr double PackedSecondsToDegrees = 2.7777777777777777;  ///< 10000/3600
-/// Below this the sum g × 100 + minutes is a whole number that a double holds
-/// exactly, so the whole-minute check below is exact.
-constexpr double ExactMinutesLimit = 1e13;
+// The steps' constants are UnitConverter's, in the header. What the code
+// below relies on of them:
+static_assert(UnitConverter::FullTurn == 4 * UnitConverter::QuarterTurn, "a full turn is four quarters exactly");
+static_assert(UnitConverter::HalfTurn == 2 * UnitConverter::QuarterTurn, "a half turn is two quarters exactly");
+// Below ExactMinutesLimit the sum g × 100 + minutes is a whole number that a
+// double holds exactly, so the whole-minute check is exact.
+static_assert(UnitConverter::ExactMinutesLimit * UnitConverter::PackedMinutesScale < 0x1p53);
 
 constexpr int Success = 0;                             ///< the text was read
 constexpr int Failure = UnitConverter::FailureStatus;  ///< the text is not a bearing string
-constexpr std::size_t TextCapacity = 100;              ///< longest text read, its terminator included
-static_assert(TextCapacity - 3 <= MaxStrtodText, "the angle text of the longest text read fits strtod's copy");
-constexpr std::size_t WrittenCapacity = 24;  ///< the writer's text is cut to 23 bytes, as "%c%.2f%c" in 24 would be
+static_assert(UnitConverter::TextCapacity - 3 <= MaxStrtodText,
+              "the angle text of the longest text read fits strtod's copy");
 
 // ---- Reading ----------------------------------------------------------------
 
@@ -172,14 +163,15 @@ double DecimalDegrees(double packed)
 {
     const double g = Floor(packed);
     const double f = packed - g;
-    const double minutes = f * PackedMinutesScale;
+    const double minutes = f * UnitConverter::PackedMinutesScale;
     const double floor_minutes = Floor(minutes);
     const double next = floor_minutes + 1.0;
-    const bool whole_minute = static_cast<int>(packed >= 0.0) & static_cast<int>(packed < ExactMinutesLimit) &
-                              static_cast<int>((g * PackedMinutesScale + next) / PackedMinutesScale == packed);
+    const bool whole_minute =
+        static_cast<int>(packed >= 0.0) & static_cast<int>(packed < UnitConverter::ExactMinutesLimit) &
+        static_cast<int>((g * UnitConverter::PackedMinutesScale + next) / UnitConverter::PackedMinutesScale == packed);
     const double m = whole_minute ? next : floor_minutes;
-    const double s = (f - m * PackedMinute) * PackedSecondsToDegrees;
-    const double d = m * DegreesPerMinute + g;
+    const double s = (f - m * UnitConverter::PackedMinute) * UnitConverter::PackedSecondsToDegrees;
+    const double d = m * UnitConverter::DegreesPerMinute + g;
     return s + d;
 }
 
@@ -196,14 +188,14 @@ double DecimalDegrees(double packed)
 /// Anything else (NaN) goes to fmod itself.
 double QuarterRemainder(double a)
 {
-    if (!(a >= 0.0 && a < FullTurn)) {
-        return std::fmod(a, QuarterTurn);
+    if (!(a >= 0.0 && a < UnitConverter::FullTurn)) {
+        return std::fmod(a, UnitConverter::QuarterTurn);
     }
-    if (a >= HalfTurn) {
-        a -= HalfTurn;
+    if (a >= UnitConverter::HalfTurn) {
+        a -= UnitConverter::HalfTurn;
     }
-    if (a >= QuarterTurn) {
-        a -= QuarterTurn;
+    if (a >= UnitConverter::QuarterTurn) {
+        a -= UnitConverter::QuarterTurn;
     }
     return a;
 }
@@ -224,7 +216,7 @@ char* PutCut(char* p, const char* last, const char* bytes, std::size_t size)
 /// returns its length. Only a separator of 18 bytes or more is cut: the
 /// letter, two digits, the separator and the tail of three bytes then take
 /// 24 bytes or more.
-std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
+std::size_t PutBearing(char (&text)[UnitConverter::WrittenCapacity], char north_south, double bearing, char east_west)
 {
     char* p = text;
     *p++ = north_south;
@@ -249,7 +241,7 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
     const Separator separator = DecimalSeparator();
     const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
                          east_west};
-    char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
+    char* const last = text + UnitConverter::WrittenCapacity - 1;  // where the terminator goes at the latest
     p = PutCut(p, last, separator.bytes, separator.size);
     p = PutCut(p, last, tail, sizeof tail);
     return static_cast<std::size_t>(p - text);

@@ -62,9 +62,9 @@ using testing_support::SweepSize;
 constexpr double kUntouched = 777.25;  // what `angle` holds before each call
 constexpr int kErrnoBefore = EDOM;     // what errno holds before each call
 constexpr int kMaxReported = 10;       // mismatches reported in full per test
-constexpr double kQuarter = 1.5707963267948966;
-constexpr double kFullTurn = 6.283185307179586;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kQuarter = UnitConverter::QuarterTurn;
+constexpr double kFullTurn = UnitConverter::FullTurn;
+constexpr double kDegreesPerRadian = UnitConverter::DegreesPerRadian;
 #if defined(_WIN32)
 constexpr bool kWindows = true;
 #else

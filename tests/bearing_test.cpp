@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <numbers>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -37,8 +38,9 @@ constexpr int kOk = 0;
 constexpr int kFailure = UnitConverter::FailureStatus;
 constexpr double kUntouched = 777.25;  // what `angle` holds before each call
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kQuarter = 1.5707963267948966;
-constexpr double kThreeQuarters = 4.71238898038469;
+constexpr double kQuarter = UnitConverter::QuarterTurn;
+constexpr double kThreeQuarters = UnitConverter::ThreeQuarterTurn;
+constexpr double kRadiansPerDegree = UnitConverter::RadiansPerDegree;
 
 struct Read {
     int status;
@@ -64,7 +66,8 @@ double DecodeWithMinutes(double n, double m)
 {
     const double g = std::floor(n);
     const double f = n - g;
-    return (f - m * 0.01) * 2.7777777777777777 + (m * 0.016666666666666666 + g);
+    return (f - m * UnitConverter::PackedMinute) * UnitConverter::PackedSecondsToDegrees +
+           (m * UnitConverter::DegreesPerMinute + g);
 }
 
 // The decode of packed degrees taken literally, floor and all: the minutes
@@ -72,7 +75,7 @@ double DecodeWithMinutes(double n, double m)
 double PlainPackedDegrees(double n, double* minutes = nullptr)
 {
     const double g = std::floor(n);
-    const double m = std::floor((n - g) * 100.0);
+    const double m = std::floor((n - g) * UnitConverter::PackedMinutesScale);
     if (minutes != nullptr) {
         *minutes = m;
     }
@@ -97,7 +100,36 @@ double BearingDegrees(char north_south, char east_west, double angle)
     } else {
         b = east_west == 'w' ? kThreeQuarters - angle : angle - kThreeQuarters;
     }
-    return b * 57.29577951308232;
+    return b * UnitConverter::DegreesPerRadian;
+}
+
+// The models here take the header's constants; this derives them on its
+// own, from std::numbers::pi and whole numbers, each one correctly rounded
+// operation, so that a digit mistyped in the header fails here by name.
+TEST(BearingConstants, DeriveFromPiAndWholeNumbers)
+{
+    constexpr double pi = std::numbers::pi;
+    const struct {
+        const char* name;
+        double header;
+        double derived;
+    } cases[] = {
+        {"FullTurn", UnitConverter::FullTurn, 2.0 * pi},
+        {"HalfTurn", UnitConverter::HalfTurn, pi},
+        {"QuarterTurn", UnitConverter::QuarterTurn, pi / 2.0},
+        {"ThreeQuarterTurn", UnitConverter::ThreeQuarterTurn, 3.0 * pi / 2.0},
+        {"DegreesPerRadian", UnitConverter::DegreesPerRadian, 180.0 / pi},
+        {"RadiansPerDegree", UnitConverter::RadiansPerDegree, pi / 180.0},
+        {"RightAngle", UnitConverter::RightAngle, 90.0},
+        {"PackedMinutesScale", UnitConverter::PackedMinutesScale, 100.0},
+        {"PackedMinute", UnitConverter::PackedMinute, 1.0 / 100.0},
+        {"DegreesPerMinute", UnitConverter::DegreesPerMinute, 1.0 / 60.0},
+        {"PackedSecondsToDegrees", UnitConverter::PackedSecondsToDegrees, 10000.0 / 3600.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(SameDouble(c.header, c.derived))
+            << c.name << " is " << Show(c.header) << ", derived " << Show(c.derived);
+    }
 }
 
 TEST(BearingRead, ReadsEachCase)
@@ -312,7 +344,7 @@ TEST(BearingRead, NegativeNumbersFail)
         static_cast<void>(std::snprintf(text, sizeof text, "n%.17ge", n));
         const Read got = ReadBearing(text);
         EXPECT_EQ(got.status, kFailure) << text;
-        EXPECT_TRUE(SameDouble(got.angle, PlainPackedDegrees(n) * 0.017453292519943295))
+        EXPECT_TRUE(SameDouble(got.angle, PlainPackedDegrees(n) * kRadiansPerDegree))
             << text << " left " << Show(got.angle);
     }
 }
@@ -339,15 +371,14 @@ TEST(BearingRead, NegativeWholeMinutesLeaveThePlainDecode)
         numbers.emplace_back(number);
     }
     const char* const letters[] = {"ne", "nw", "sw", "se"};
-    constexpr std::size_t kWholeMinutes = std::size_t{90} * 60;  // the texts of the loop above
-    int would_change = 0;  // texts whose angle reading the minute as written would change
+    int told_apart = 0;  // texts on which the minute as written gives another angle
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const char north_south = letters[i % 4][0];
         const char east_west = letters[i % 4][1];
         const std::string text = north_south + numbers[i] + east_west;
         const double n = std::strtod(numbers[i].c_str(), nullptr);
         double m = 0;
-        const double b = PlainPackedDegrees(n, &m) * 0.017453292519943295;
+        const double b = PlainPackedDegrees(n, &m) * kRadiansPerDegree;
         const Read got = ReadBearing(text.c_str());
         if (n == 0) {
             ASSERT_EQ(got.status, kOk) << text;
@@ -355,20 +386,25 @@ TEST(BearingRead, NegativeWholeMinutesLeaveThePlainDecode)
             continue;
         }
         ASSERT_EQ(got.status, kFailure) << text;
-        ASSERT_TRUE(SameDouble(got.angle, b)) << text << " left " << Show(got.angle) << ", expected " << Show(b);
-        if (i < kWholeMinutes && (std::floor(n) * 100.0 + m + 1.0) / 100.0 == n) {
-            const double as_written = DecodeWithMinutes(n, m + 1.0) * 0.017453292519943295;
-            would_change += SameDouble(as_written, b) ? 0 : 1;
+        const double scale = UnitConverter::PackedMinutesScale;
+        const bool next_minute_fits = (std::floor(n) * scale + m + 1.0) / scale == n;
+        const double as_written = DecodeWithMinutes(n, m + 1.0) * kRadiansPerDegree;
+        if (next_minute_fits && !SameDouble(as_written, b)) {
+            ++told_apart;
+            ASSERT_FALSE(SameDouble(got.angle, as_written)) << text << " left the angle of its minute as written, "
+                                                            << Show(got.angle) << ", not the floor's " << Show(b);
         }
+        ASSERT_TRUE(SameDouble(got.angle, b)) << text << " left " << Show(got.angle) << ", expected " << Show(b);
     }
-    EXPECT_EQ(would_change, 2482);
+    EXPECT_GT(told_apart, 0) << "no text here tells the floor from the minute as written";
 }
 
 // Every whole-minute text and every whole-second text, in every quadrant,
-// reads as its degrees, minutes and seconds.
+// reads as its degrees, minutes and seconds: to the bit, as the decode with
+// the minute as written gives it, where the literal floor takes one less.
 TEST(BearingRead, WholeMinutesAndSecondsReadAsWritten)
 {
-    int plain_misread_minutes = 0;
+    int floor_misreads = 0;  // texts whose minute the literal floor takes one less
     for (const char* letters : {"ne", "nw", "sw", "se"}) {
         for (int degrees = 0; degrees < 90; ++degrees) {
             for (int minutes = 0; minutes < 60; ++minutes) {
@@ -385,17 +421,25 @@ TEST(BearingRead, WholeMinutesAndSecondsReadAsWritten)
                     ASSERT_EQ(got.status, kOk) << text;
                     const double expected = degrees + minutes / 60.0 + (seconds < 0 ? 0 : seconds) / 3600.0;
                     ASSERT_NEAR(BearingDegrees(letters[0], letters[1], got.angle), expected, 1e-12) << text;
-                    if (seconds < 0 && letters[0] == 'n' && letters[1] == 'e') {
-                        double m = 0;
-                        PlainPackedDegrees(std::strtod(text + 1, nullptr), &m);
-                        plain_misread_minutes += (m != minutes) ? 1 : 0;
+                    // To the bit: the decode with the minute as written, which
+                    // is the literal decode wherever the floor reads it.
+                    const double n = std::strtod(text + 1, nullptr);
+                    double floor_minutes = 0;
+                    const double plain = PlainPackedDegrees(n, &floor_minutes) * kRadiansPerDegree;
+                    const double as_written = DecodeWithMinutes(n, minutes) * kRadiansPerDegree;
+                    const double want = DirectionAngle(letters[0], letters[1], as_written);
+                    if (floor_minutes != minutes) {
+                        ++floor_misreads;
+                        ASSERT_FALSE(SameDouble(got.angle, DirectionAngle(letters[0], letters[1], plain)))
+                            << text << " gave the literal floor's angle " << Show(got.angle);
                     }
+                    ASSERT_TRUE(SameDouble(got.angle, want))
+                        << text << " gave " << Show(got.angle) << ", expected " << Show(want);
                 }
             }
         }
     }
-    // The literal floor takes one minute less for this many of the 5400.
-    EXPECT_EQ(plain_misread_minutes, 2505);
+    EXPECT_GT(floor_misreads, 0) << "no text here is one that the literal floor misreads";
 }
 
 // Wherever the literal decode already takes the minutes as written, the
@@ -419,7 +463,7 @@ TEST(BearingRead, KeepsThePlainDecodeWhereItReadsTheMinutes)
 
         const double n = std::strtod(number.c_str(), nullptr);
         double m = 0;
-        const double b = PlainPackedDegrees(n, &m) * 0.017453292519943295;
+        const double b = PlainPackedDegrees(n, &m) * kRadiansPerDegree;
         if (m != written_minutes) {
             continue;
         }

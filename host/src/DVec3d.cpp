@@ -14,9 +14,8 @@ double DVec3d::AngleToXY(const DVec3d& other) const
 {
     const double cross = x * other.y - y * other.x;
     const double dot = x * other.x + y * other.y;
-    // A NaN component gives a NaN of its sign, the first of other.x,
-    // other.y, x and y that is one, on every processor: x86-64's arithmetic
-    // carries a NaN so, RISC-V's and MIPS's give their positive NaN instead.
+    // A NaN component is returned as it is (the first of other.x, other.y,
+    // x and y), not through the arithmetic: docs/platforms.md, "NaN sign".
     for (const double component : {other.x, other.y, x, y}) {
         if (std::isnan(component)) {
             return component;

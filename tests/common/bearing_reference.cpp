@@ -18,13 +18,11 @@
 namespace bearing_reference {
 namespace {
 
-constexpr double kFullTurn = 6.283185307179586;
-constexpr double kHalfTurn = 3.141592653589793;
-constexpr double kQuarterTurn = 1.5707963267948966;
-constexpr double kThreeQuarterTurn = 4.71238898038469;
-constexpr std::size_t kTextCapacity = 100;
-constexpr std::size_t kWrittenCapacity = 24;
-constexpr int kFailure = CorvaneM0200::Building::Shared::UnitConverter::FailureStatus;
+// The library's constants, as its header names them.
+using Library = CorvaneM0200::Building::Shared::UnitConverter;
+constexpr std::size_t kTextCapacity = Library::TextCapacity;
+constexpr std::size_t kWrittenCapacity = Library::WrittenCapacity;
+constexpr int kFailure = Library::FailureStatus;
 
 // Packed degrees to degrees, with the minute taken as written where the
 // double is the one nearest to the next whole minute.
@@ -32,15 +30,15 @@ double Degrees(double n)
 {
     const double g = std::floor(n);
     const double f = n - g;
-    double m = std::floor(f * 100.0);
-    if (n >= 0.0 && n < 1e13) {
+    double m = std::floor(f * Library::PackedMinutesScale);
+    if (n >= 0.0 && n < Library::ExactMinutesLimit) {
         const double next = m + 1.0;
-        if ((g * 100.0 + next) / 100.0 == n) {
+        if ((g * Library::PackedMinutesScale + next) / Library::PackedMinutesScale == n) {
             m = next;
         }
     }
-    const double s = (f - m * 0.01) * 2.7777777777777777;
-    const double d = m * 0.016666666666666666 + g;
+    const double s = (f - m * Library::PackedMinute) * Library::PackedSecondsToDegrees;
+    const double d = m * Library::DegreesPerMinute + g;
     return s + d;
 }
 
@@ -98,36 +96,36 @@ int Read(double& angle, const char* text)
     if (errno == ERANGE) {
         throw std::out_of_range("stod argument out of range");
     }
-    const double bearing = Degrees(packed) * 0.017453292519943295;
+    const double bearing = Degrees(packed) * Library::RadiansPerDegree;
     angle = bearing;
-    if (bearing > kQuarterTurn || !(bearing >= 0.0) || packed < 0.0) {
+    if (bearing > Library::QuarterTurn || !(bearing >= 0.0) || packed < 0.0) {
         return kFailure;
     }
     if (north_south == 'n') {
-        angle = (east_west == 'e') ? kQuarterTurn - bearing : bearing + kQuarterTurn;
+        angle = (east_west == 'e') ? Library::QuarterTurn - bearing : bearing + Library::QuarterTurn;
     } else {
-        angle = (east_west == 'w') ? kThreeQuarterTurn - bearing : bearing + kThreeQuarterTurn;
+        angle = (east_west == 'w') ? Library::ThreeQuarterTurn - bearing : bearing + Library::ThreeQuarterTurn;
     }
     return 0;
 }
 
 Bearing Reduce(double theta)
 {
-    double a = std::fmod(theta, kFullTurn);
+    double a = std::fmod(theta, Library::FullTurn);
     if (!(a >= 0.0)) {
-        a += kFullTurn;
-        if (a == kFullTurn) {
+        a += Library::FullTurn;
+        if (a == Library::FullTurn) {
             a = 0.0;
         }
     }
-    const char north_south = (a >= 0.0 && a < kHalfTurn) ? 'n' : 's';
-    const char east_west = (a >= kQuarterTurn && a < kThreeQuarterTurn) ? 'w' : 'e';
-    double bearing = std::fmod(a, kQuarterTurn) * 57.29577951308232;
+    const char north_south = (a >= 0.0 && a < Library::HalfTurn) ? 'n' : 's';
+    const char east_west = (a >= Library::QuarterTurn && a < Library::ThreeQuarterTurn) ? 'w' : 'e';
+    double bearing = std::fmod(a, Library::QuarterTurn) * Library::DegreesPerRadian;
     if ((north_south == 'n') == (east_west == 'e')) {
-        bearing = 90.0 - bearing;
+        bearing = Library::RightAngle - bearing;
     }
     if (std::isnan(theta)) {
-        bearing = theta;  // the steps carry a NaN with its sign on every processor
+        bearing = theta;  // a NaN keeps its sign: docs/platforms.md, "NaN sign"
     }
     return {north_south, east_west, bearing};
 }
