@@ -25,24 +25,25 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "BearingConstants.h"
 #include "CRuntimeText.h"
 #include "Hundredths.h"
 
 namespace CorvaneM0200::Building::Shared {
+using namespace BearingConstants;
 namespace {
 
-// The steps' constants are UnitConverter's, in the header. What the code
-// below relies on of them:
-static_assert(UnitConverter::FullTurn == 4 * UnitConverter::QuarterTurn, "a full turn is four quarters exactly");
-static_assert(UnitConverter::HalfTurn == 2 * UnitConverter::QuarterTurn, "a half turn is two quarters exactly");
+// The steps' constants are in BearingConstants.h. What the code below
+// relies on of them:
+static_assert(FullTurn == 4 * QuarterTurn, "a full turn is four quarters exactly");
+static_assert(HalfTurn == 2 * QuarterTurn, "a half turn is two quarters exactly");
 // Below ExactMinutesLimit the sum g × 100 + minutes is a whole number that a
 // double holds exactly, so the whole-minute check is exact.
-static_assert(UnitConverter::ExactMinutesLimit * UnitConverter::PackedMinutesScale < 0x1p53);
+static_assert(ExactMinutesLimit * PackedMinutesScale < 0x1p53);
 
 constexpr int Success = 0;                             ///< the text was read
 constexpr int Failure = UnitConverter::FailureStatus;  ///< the text is not a bearing string
-static_assert(UnitConverter::TextCapacity - 3 <= MaxStrtodText,
-              "the angle text of the longest text read fits strtod's copy");
+static_assert(TextCapacity - 3 <= MaxStrtodText, "the angle text of the longest text read fits strtod's copy");
 
 // ---- Reading ----------------------------------------------------------------
 
@@ -163,15 +164,14 @@ double DecimalDegrees(double packed)
 {
     const double g = Floor(packed);
     const double f = packed - g;
-    const double minutes = f * UnitConverter::PackedMinutesScale;
+    const double minutes = f * PackedMinutesScale;
     const double floor_minutes = Floor(minutes);
     const double next = floor_minutes + 1.0;
-    const bool whole_minute =
-        static_cast<int>(packed >= 0.0) & static_cast<int>(packed < UnitConverter::ExactMinutesLimit) &
-        static_cast<int>((g * UnitConverter::PackedMinutesScale + next) / UnitConverter::PackedMinutesScale == packed);
+    const bool whole_minute = static_cast<int>(packed >= 0.0) & static_cast<int>(packed < ExactMinutesLimit) &
+                              static_cast<int>((g * PackedMinutesScale + next) / PackedMinutesScale == packed);
     const double m = whole_minute ? next : floor_minutes;
-    const double s = (f - m * UnitConverter::PackedMinute) * UnitConverter::PackedSecondsToDegrees;
-    const double d = m * UnitConverter::DegreesPerMinute + g;
+    const double s = (f - m * PackedMinute) * PackedSecondsToDegrees;
+    const double d = m * DegreesPerMinute + g;
     return s + d;
 }
 
@@ -188,14 +188,14 @@ double DecimalDegrees(double packed)
 /// Anything else (NaN) goes to fmod itself.
 double QuarterRemainder(double a)
 {
-    if (!(a >= 0.0 && a < UnitConverter::FullTurn)) {
-        return std::fmod(a, UnitConverter::QuarterTurn);
+    if (!(a >= 0.0 && a < FullTurn)) {
+        return std::fmod(a, QuarterTurn);
     }
-    if (a >= UnitConverter::HalfTurn) {
-        a -= UnitConverter::HalfTurn;
+    if (a >= HalfTurn) {
+        a -= HalfTurn;
     }
-    if (a >= UnitConverter::QuarterTurn) {
-        a -= UnitConverter::QuarterTurn;
+    if (a >= QuarterTurn) {
+        a -= QuarterTurn;
     }
     return a;
 }
@@ -216,7 +216,7 @@ char* PutCut(char* p, const char* last, const char* bytes, std::size_t size)
 /// returns its length. Only a separator of 18 bytes or more is cut: the
 /// letter, two digits, the separator and the tail of three bytes then take
 /// 24 bytes or more.
-std::size_t PutBearing(char (&text)[UnitConverter::WrittenCapacity], char north_south, double bearing, char east_west)
+std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
 {
     char* p = text;
     *p++ = north_south;
@@ -241,7 +241,7 @@ std::size_t PutBearing(char (&text)[UnitConverter::WrittenCapacity], char north_
     const Separator separator = DecimalSeparator();
     const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
                          east_west};
-    char* const last = text + UnitConverter::WrittenCapacity - 1;  // where the terminator goes at the latest
+    char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
     p = PutCut(p, last, separator.bytes, separator.size);
     p = PutCut(p, last, tail, sizeof tail);
     return static_cast<std::size_t>(p - text);

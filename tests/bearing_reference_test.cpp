@@ -45,6 +45,7 @@
 #include <unistd.h>
 #endif
 
+#include "BearingConstants.h"
 #include "bearing_reference.h"
 #include "locales.h"
 #include "support.h"
@@ -54,6 +55,7 @@ namespace {
 using CorvaneM0200::DVec3d;
 using CorvaneM0200::Utf8String;
 using CorvaneM0200::Building::Shared::UnitConverter;
+namespace BearingConstants = CorvaneM0200::Building::Shared::BearingConstants;
 using testing_support::LocaleScope;
 using testing_support::SameDouble;
 using testing_support::Show;
@@ -62,9 +64,9 @@ using testing_support::SweepSize;
 constexpr double kUntouched = 777.25;  // what `angle` holds before each call
 constexpr int kErrnoBefore = EDOM;     // what errno holds before each call
 constexpr int kMaxReported = 10;       // mismatches reported in full per test
-constexpr double kQuarter = UnitConverter::QuarterTurn;
-constexpr double kFullTurn = UnitConverter::FullTurn;
-constexpr double kDegreesPerRadian = UnitConverter::DegreesPerRadian;
+constexpr double kQuarter = BearingConstants::QuarterTurn;
+constexpr double kFullTurn = BearingConstants::FullTurn;
+constexpr double kDegreesPerRadian = BearingConstants::DegreesPerRadian;
 #if defined(_WIN32)
 constexpr bool kWindows = true;
 #else

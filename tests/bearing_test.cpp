@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BearingConstants.h"
 #include "alloc_hook.h"
 #include "locales.h"
 #include "support.h"
@@ -31,6 +32,7 @@ namespace {
 using CorvaneM0200::DVec3d;
 using CorvaneM0200::Utf8String;
 using CorvaneM0200::Building::Shared::UnitConverter;
+namespace BearingConstants = CorvaneM0200::Building::Shared::BearingConstants;
 using testing_support::SameDouble;
 using testing_support::Show;
 
@@ -38,9 +40,9 @@ constexpr int kOk = 0;
 constexpr int kFailure = UnitConverter::FailureStatus;
 constexpr double kUntouched = 777.25;  // what `angle` holds before each call
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kQuarter = UnitConverter::QuarterTurn;
-constexpr double kThreeQuarters = UnitConverter::ThreeQuarterTurn;
-constexpr double kRadiansPerDegree = UnitConverter::RadiansPerDegree;
+constexpr double kQuarter = BearingConstants::QuarterTurn;
+constexpr double kThreeQuarters = BearingConstants::ThreeQuarterTurn;
+constexpr double kRadiansPerDegree = BearingConstants::RadiansPerDegree;
 
 struct Read {
     int status;
@@ -66,8 +68,8 @@ double DecodeWithMinutes(double n, double m)
 {
     const double g = std::floor(n);
     const double f = n - g;
-    return (f - m * UnitConverter::PackedMinute) * UnitConverter::PackedSecondsToDegrees +
-           (m * UnitConverter::DegreesPerMinute + g);
+    return (f - m * BearingConstants::PackedMinute) * BearingConstants::PackedSecondsToDegrees +
+           (m * BearingConstants::DegreesPerMinute + g);
 }
 
 // The decode of packed degrees taken literally, floor and all: the minutes
@@ -75,7 +77,7 @@ double DecodeWithMinutes(double n, double m)
 double PlainPackedDegrees(double n, double* minutes = nullptr)
 {
     const double g = std::floor(n);
-    const double m = std::floor((n - g) * UnitConverter::PackedMinutesScale);
+    const double m = std::floor((n - g) * BearingConstants::PackedMinutesScale);
     if (minutes != nullptr) {
         *minutes = m;
     }
@@ -100,7 +102,7 @@ double BearingDegrees(char north_south, char east_west, double angle)
     } else {
         b = east_west == 'w' ? kThreeQuarters - angle : angle - kThreeQuarters;
     }
-    return b * UnitConverter::DegreesPerRadian;
+    return b * BearingConstants::DegreesPerRadian;
 }
 
 // The models here take the header's constants; this derives them on its
@@ -114,17 +116,17 @@ TEST(BearingConstants, DeriveFromPiAndWholeNumbers)
         double header;
         double derived;
     } cases[] = {
-        {"FullTurn", UnitConverter::FullTurn, 2.0 * pi},
-        {"HalfTurn", UnitConverter::HalfTurn, pi},
-        {"QuarterTurn", UnitConverter::QuarterTurn, pi / 2.0},
-        {"ThreeQuarterTurn", UnitConverter::ThreeQuarterTurn, 3.0 * pi / 2.0},
-        {"DegreesPerRadian", UnitConverter::DegreesPerRadian, 180.0 / pi},
-        {"RadiansPerDegree", UnitConverter::RadiansPerDegree, pi / 180.0},
-        {"RightAngle", UnitConverter::RightAngle, 90.0},
-        {"PackedMinutesScale", UnitConverter::PackedMinutesScale, 100.0},
-        {"PackedMinute", UnitConverter::PackedMinute, 1.0 / 100.0},
-        {"DegreesPerMinute", UnitConverter::DegreesPerMinute, 1.0 / 60.0},
-        {"PackedSecondsToDegrees", UnitConverter::PackedSecondsToDegrees, 10000.0 / 3600.0},
+        {"FullTurn", BearingConstants::FullTurn, 2.0 * pi},
+        {"HalfTurn", BearingConstants::HalfTurn, pi},
+        {"QuarterTurn", BearingConstants::QuarterTurn, pi / 2.0},
+        {"ThreeQuarterTurn", BearingConstants::ThreeQuarterTurn, 3.0 * pi / 2.0},
+        {"DegreesPerRadian", BearingConstants::DegreesPerRadian, 180.0 / pi},
+        {"RadiansPerDegree", BearingConstants::RadiansPerDegree, pi / 180.0},
+        {"RightAngle", BearingConstants::RightAngle, 90.0},
+        {"PackedMinutesScale", BearingConstants::PackedMinutesScale, 100.0},
+        {"PackedMinute", BearingConstants::PackedMinute, 1.0 / 100.0},
+        {"DegreesPerMinute", BearingConstants::DegreesPerMinute, 1.0 / 60.0},
+        {"PackedSecondsToDegrees", BearingConstants::PackedSecondsToDegrees, 10000.0 / 3600.0},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(SameDouble(c.header, c.derived))
@@ -386,7 +388,7 @@ TEST(BearingRead, NegativeWholeMinutesLeaveThePlainDecode)
             continue;
         }
         ASSERT_EQ(got.status, kFailure) << text;
-        const double scale = UnitConverter::PackedMinutesScale;
+        const double scale = BearingConstants::PackedMinutesScale;
         const bool next_minute_fits = (std::floor(n) * scale + m + 1.0) / scale == n;
         const double as_written = DecodeWithMinutes(n, m + 1.0) * kRadiansPerDegree;
         if (next_minute_fits && !SameDouble(as_written, b)) {

@@ -4,6 +4,8 @@
 
 #include <BuildingShared/UnitConverter.h>
 
+#include "BearingConstants.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -18,11 +20,11 @@
 namespace bearing_reference {
 namespace {
 
-// The library's constants, as its header names them.
-using Library = CorvaneM0200::Building::Shared::UnitConverter;
+// The library's constants, as its own header names them.
+namespace Library = CorvaneM0200::Building::Shared::BearingConstants;
 constexpr std::size_t kTextCapacity = Library::TextCapacity;
 constexpr std::size_t kWrittenCapacity = Library::WrittenCapacity;
-constexpr int kFailure = Library::FailureStatus;
+constexpr int kFailure = CorvaneM0200::Building::Shared::UnitConverter::FailureStatus;
 
 // Packed degrees to degrees, with the minute taken as written where the
 // double is the one nearest to the next whole minute.
