@@ -16,6 +16,8 @@
 // ties to even, as "%.2f" does (Hundredths.h). The reader converts the
 // common text, digits with at most one separator, by one correctly rounded
 // division, as strtod would; every other text goes to strtod itself.
+#include "ExactArithmetic.h"
+
 #include <BuildingShared/UnitConverter.h>
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // The C runtime's number text: the strtod call, on glibc and on the
 // Windows C runtime that MinGW-w64 links (msvcrt.dll). With its header, the
 // library's one place that tells the two apart.
+#include "ExactArithmetic.h"
+
 #include "CRuntimeText.h"
 
 #if defined(_WIN32)

@@ -8,6 +8,8 @@
 // binary value, in integers, the way printf does it (Hundredths.h). No step
 // can fail, so the only exception that can leave is the result's own
 // allocation.
+#include "ExactArithmetic.h"
+
 #include <BuildingShared/UnitConverter.h>
 
 #include <algorithm>

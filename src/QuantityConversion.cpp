@@ -1,25 +1,11 @@
 // Quantity conversions between the model's metric units and feet, and the
 // rounding onto the grid of 0.05 with which the to-feet and metric
 // operations end.
+#include "ExactArithmetic.h"
+
 #include <BuildingShared/UnitConverter.h>
 
 #include <cmath>
-
-// The library's sources are compiled with the same options, those of
-// its target (-ffp-contract=off -fno-fast-math); this stops a build whose
-// flags turn fast-math back on after them, or only its assumption that no
-// value is a NaN or an infinity (-ffinite-math-only), which leaves no trace
-// in the built code.
-#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "BuildingShared's results are fixed to the bit: do not build it with fast-math or finite-math-only"
-#endif
-
-// Every operation must round to double as it goes: the x87 unit's 80-bit
-// intermediates (32-bit x86's default, __FLT_EVAL_METHOD__ 2) change results
-// in most of the operations. The build gives 32-bit x86 SSE2 arithmetic.
-#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
-#error "BuildingShared's results are fixed to the bit: this build keeps excess precision (x87): use -msse2 -mfpmath=sse"
-#endif
 
 namespace CorvaneM0200::Building::Shared {
 namespace {

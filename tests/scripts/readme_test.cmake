@@ -1,3 +1,5 @@
+# A script, not a test's properties: what the program must print is read from
+# the README when the test runs and compared byte for byte.
 # The README's two programs, checked against the README: the Quick start's
 # example run and the "Using it" program, each with the output block that
 # the README shows after it (the section's ```text block).

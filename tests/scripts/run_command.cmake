@@ -1,3 +1,4 @@
+# Not a test: the command runner that the package and archive scripts share.
 # run(<command> [<arg>...]): runs a command, fails the script with its output
 # if it fails, and sets `output` in the caller to what it printed.
 function(run)

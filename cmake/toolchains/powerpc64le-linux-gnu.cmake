@@ -2,10 +2,8 @@
 # Debian's g++-powerpc64le-linux-gnu and runs what it builds under QEMU's
 # user-mode emulator with Debian's ppc64el libraries as its root for the
 # dynamic loader.
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc64le-linux-gnu.cmake ...   (or the ppc64el preset)
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/powerpc64le-linux-gnu.cmake ...   (or the ppc64el preset)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(BUILDINGSHARED_CROSS_TRIPLE powerpc64le-linux-gnu)
 set(BUILDINGSHARED_QEMU_NAME qemu-ppc64le)
-include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR "${BUILDINGSHARED_QEMU};-L;${BUILDINGSHARED_CROSS_ROOT}")
+include(${CMAKE_CURRENT_LIST_DIR}/Cross.cmake)

@@ -1,23 +1,14 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 g++, the
 # posix-threads flavour (std::thread, std::mutex), and runs what it builds
-# under Wine: tests and test discovery go through cmake/wine-run.
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ...   (or the mingw preset)
+# under Wine: tests and test discovery go through cmake/runners/wine-run.
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64.cmake ...   (or the mingw preset)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(BUILDINGSHARED_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${BUILDINGSHARED_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${BUILDINGSHARED_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${BUILDINGSHARED_MINGW_TRIPLE}-windres)
-set(CMAKE_OBJDUMP ${BUILDINGSHARED_MINGW_TRIPLE}-objdump CACHE FILEPATH "objdump for PE files")
-
-# Added to, so that a consumer's own roots (-DCMAKE_FIND_ROOT_PATH=<prefix>)
-# stay searched.
-list(APPEND CMAKE_FIND_ROOT_PATH /usr/${BUILDINGSHARED_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(BUILDINGSHARED_CROSS_TRIPLE x86_64-w64-mingw32)
+set(BUILDINGSHARED_CROSS_SUFFIX -posix)
+include(${CMAKE_CURRENT_LIST_DIR}/Cross.cmake)
+set(CMAKE_RC_COMPILER ${BUILDINGSHARED_CROSS_TRIPLE}-windres)
+set(CMAKE_OBJDUMP ${BUILDINGSHARED_CROSS_TRIPLE}-objdump CACHE FILEPATH "objdump for PE files")
 
 # The compiler's run-time DLLs (libstdc++-6, libgcc_s_seh-1, libwinpthread-1)
 # stay where Debian puts them for the build's own tests, which Wine runs
@@ -35,4 +26,4 @@ set(BUILDINGSHARED_RUNTIME_DIRS "${_stdcxx_dir}:${_winpthread_dir}")
 # tree's own, no Wine debug output, and the DLLs of the compiler and of the
 # build (every program and DLL of the build lands in bin/) on WINEPATH.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine;${CMAKE_BINARY_DIR}/bin:${BUILDINGSHARED_RUNTIME_DIRS}")
+  "${CMAKE_CURRENT_LIST_DIR}/../runners/wine-run;${CMAKE_BINARY_DIR}/wine;${CMAKE_BINARY_DIR}/bin:${BUILDINGSHARED_RUNTIME_DIRS}")

@@ -1,14 +1,13 @@
 # Cross-compiles for 32-bit x86 Linux with Debian's g++-i686-linux-gnu and
 # runs what it builds through the cross loader with Debian's i686 libraries
-# (cmake/i686-run): directly where the kernel runs i686 programs (an x86-64
-# Linux kernel does), else under QEMU's user-mode emulator.
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake ...   (or the i686 preset)
-# The compiler's default double arithmetic is the x87 unit's, with excess
-# precision; the library's own sources are built with SSE2 instead
-# (cmake/Platforms.cmake).
+# (cmake/runners/i686-run): directly where the kernel runs i686 programs (an
+# x86-64 Linux kernel does), else under QEMU's user-mode emulator.
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-linux-gnu.cmake ...   (or the i686 preset)
+# The compiler's default double arithmetic is the x87 unit's; the library's
+# own sources are built with SSE2 instead (cmake/modules/Platforms.cmake).
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(BUILDINGSHARED_CROSS_TRIPLE i686-linux-gnu)
-include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Cross.cmake)
 
 set(BUILDINGSHARED_I686_LOADER ${BUILDINGSHARED_CROSS_ROOT}/lib/ld-linux.so.2)
 if(NOT EXISTS ${BUILDINGSHARED_I686_LOADER})
@@ -23,4 +22,4 @@ else()
   set(_i686_launcher ${BUILDINGSHARED_QEMU})
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  "${CMAKE_CURRENT_LIST_DIR}/i686-run;${BUILDINGSHARED_CROSS_ROOT};${_i686_launcher}")
+  "${CMAKE_CURRENT_LIST_DIR}/../runners/i686-run;${BUILDINGSHARED_CROSS_ROOT};${_i686_launcher}")

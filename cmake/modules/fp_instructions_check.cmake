@@ -1,15 +1,8 @@
-# Fails unless the built library holds no fused multiply-add and no
-# instruction that writes the floating-point control register, read from
-# its disassembly (objdump -d) with the mnemonics of its own instruction set,
-# which objdump's "file format" names.
+# Fails unless the built library holds no fused multiply-add and no write of
+# the floating-point control register, read from its disassembly (objdump -d)
+# with the mnemonics of the instruction set that objdump's "file format"
+# names. What each stops: docs/threats.md.
 #   cmake -DLIBRARY=<library> [-DOBJDUMP=<objdump>] -P fp_instructions_check.cmake
-# A fused multiply-add rounds once where the documented steps round twice:
-# contraction that some flag turned back on after the project's
-# -ffp-contract=off (a compiler wrapper's, for instance). A control-register
-# write is fast-math start-up code (crtfastmath.o, which the GNU driver
-# links for -ffast-math, -Ofast or -funsafe-math-optimizations): it turns on
-# flush-to-zero in every process that loads the library. The library itself
-# never sets the floating-point mode.
 cmake_policy(VERSION 3.25)
 if(NOT OBJDUMP)
   set(OBJDUMP objdump)
@@ -47,9 +40,6 @@ elseif(format MATCHES "s390")
 elseif(format MATCHES "riscv")
   set(fused "fn?m(add|sub)[.][sdhq]")
   set(control "fscsr|fsrmi?")
-elseif(format MATCHES "mips")
-  set(fused "n?m(add|sub)f?[.][sdp]s?")
-  set(control "ctc1")
 else()
   message(FATAL_ERROR "no list of fused multiply-adds and floating-point control writes for "
     "${LIBRARY} (${format}): add its instruction set to ${CMAKE_CURRENT_LIST_FILE}")

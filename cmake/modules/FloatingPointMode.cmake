@@ -1,17 +1,6 @@
-# The library leaves the floating-point mode of the process that loads it as
-# it found it, and computes in that default mode. Two things could break
-# this whatever the library's own options say, and both are stopped here:
-# - Fast-math options in the flags that CMake puts on the library's compile
-#   and link lines. The library's options come after them on the compile
-#   line and undo them there, but the link line has CMAKE_CXX_FLAGS too,
-#   and there the GNU driver links fast-math start-up code (crtfastmath.o)
-#   for -ffast-math, -Ofast or -funsafe-math-optimizations, which turns on
-#   flush-to-zero in every process that loads the library. The
-#   configuration is refused, naming the variable and the option.
-# - Options that no configuration shows, appended by a compiler wrapper or
-#   a launcher after the library's own. The built library is checked after
-#   each link (cmake/fp_instructions_check.cmake): a fused multiply-add or a
-#   write of the floating-point control register fails the build.
+# Refuses a configuration whose flags, from outside the library's own list
+# file, hold a fast-math option, and checks the built library after each
+# link (fp_instructions_check.cmake). What each stops: docs/threats.md.
 # Included by the top-level project before any target.
 
 # The options that give up IEEE arithmetic or link start-up code that sets
