@@ -28,6 +28,10 @@ endif()
 list(GET BUILDINGSHARED_HOST_DEB_PACKAGES 0 host_runtime_packages)
 list(GET BUILDINGSHARED_HOST_DEB_PACKAGES 1 host_development_packages)
 
+# Configured again when LICENSE or a changelog changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
+  ${packaging_dir}/buildingshared.changelog ${packaging_dir}/corvane-standins.changelog)
+
 # The copyright file: LICENSE's text as the Expat licence of every file.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(Permission.*[^\n])\n*$")
