@@ -10,9 +10,10 @@
 #
 # The libraries go to usr/lib/<multiarch triplet>, stripped (the build
 # tree's own, of the same GNU build ID, keep their debug information); the
-# runtime packages are Multi-Arch: same. Every package carries usr/share/doc/<package>/copyright
-# (from LICENSE, in Debian's machine-readable form) and changelog.Debian.gz.
-# The library's packages depend on the host framework's by the names of
+# runtime packages are Multi-Arch: same. Every package carries
+# usr/share/doc/<package>/copyright (from LICENSE, in Debian's
+# machine-readable form) and changelog.Debian.gz. The library's packages
+# depend on the host framework's by the names of
 # BUILDINGSHARED_HOST_DEB_PACKAGES.
 
 set(BUILDINGSHARED_DEB_REVISION 1)
