@@ -7,10 +7,10 @@
 # | libbuildingshared-dev | headers, link-time name, CMake package, .pc |
 # | libcorvanem02-1, libcorvanegeomm02-1 | each stand-in library (built here only) |
 # | libcorvanem02-dev, libcorvanegeomm02-dev | each stand-in's headers and CMake package |
+# | <runtime package>-dbgsym | its library's debug information, by GNU build ID |
 #
-# The libraries go to usr/lib/<multiarch triplet>, stripped (the build
-# tree's own, of the same GNU build ID, keep their debug information); the
-# runtime packages are Multi-Arch: same. Every package carries
+# The libraries go to usr/lib/<multiarch triplet>, stripped; the runtime
+# and -dbgsym packages are Multi-Arch: same. Every package carries
 # usr/share/doc/<package>/copyright (from LICENSE, in Debian's
 # machine-readable form) and changelog.Debian.gz. The library's packages
 # depend on the host framework's by the names of
@@ -77,10 +77,14 @@ add_custom_target(BuildingSharedDebianChangelogs ALL DEPENDS ${changelogs})
 # the component's package, with its doc files (installed only into the
 # packages: EXCLUDE_FROM_ALL, so cmake --install leaves them out). The
 # package of a LIBRARY is Multi-Arch: same, runs ldconfig by its trigger
-# and has a shlibs file: later versions of the same soname serve.
+# and has a shlibs file (later versions of the same soname serve), and a
+# <package>-dbgsym package, component <component>_dbgsym, holds the
+# library's debug information.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_COMPONENTS_ALL)
 function(deb_package component package source section summary description)
   cmake_parse_arguments(PARSE_ARGV 6 arg "" "LIBRARY;DEPENDS" "CONTROL")
+  set(CPACK_COMPONENTS_ALL ${CPACK_COMPONENTS_ALL} ${component} PARENT_SCOPE)
   string(TOUPPER "${component}" var)
   set(CPACK_DEBIAN_${var}_PACKAGE_NAME ${package} PARENT_SCOPE)
   set(CPACK_DEBIAN_${var}_PACKAGE_SECTION ${section} PARENT_SCOPE)
@@ -96,10 +100,28 @@ function(deb_package component package source section summary description)
     get_target_property(version ${arg_LIBRARY} VERSION)
     file(WRITE ${packaging_out}/${package}/shlibs "lib${arg_LIBRARY} ${soversion} ${package} (>= ${version})\n")
     list(APPEND arg_CONTROL ${packaging_out}/${package}/shlibs ${packaging_dir}/triggers)
+    # The debug information: the build tree's library, unstripped, gives it.
+    set(dbgsym ${component}_dbgsym)
+    string(TOUPPER "${dbgsym}" dbgsym_var)
+    set(CPACK_COMPONENTS_ALL ${CPACK_COMPONENTS_ALL} ${component} ${dbgsym} PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_NAME ${package}-dbgsym PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_SECTION debug PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_DEPENDS "${package} (= ${deb_version})" PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_SOURCE "${source}\nMulti-Arch: same" PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_DESCRIPTION
+      "debug symbols for ${package}\nThe debug information of lib${arg_LIBRARY}.so.${soversion}, by its GNU build ID,\nfor debuggers." PARENT_SCOPE)
+    install(CODE "set(LIBRARY \"$<TARGET_FILE:${arg_LIBRARY}>\")
+      set(READELF \"${CMAKE_READELF}\")
+      set(OBJCOPY \"${CMAKE_OBJCOPY}\")
+      include(\"${packaging_dir}/InstallDebugFile.cmake\")" COMPONENT ${dbgsym} EXCLUDE_FROM_ALL)
+    deb_doc_files(${dbgsym} ${package}-dbgsym ${source})
   else()
     set(CPACK_DEBIAN_${var}_PACKAGE_SOURCE "${source}" PARENT_SCOPE)
   endif()
   set(CPACK_DEBIAN_${var}_PACKAGE_CONTROL_EXTRA "${arg_CONTROL}" PARENT_SCOPE)
+  deb_doc_files(${component} ${package} ${source})
+endfunction()
+function(deb_doc_files component package source)
   install(FILES ${packaging_out}/copyright ${packaging_out}/${source}/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
   install(FILES ${packaging_dir}/lintian-overrides RENAME ${package}
@@ -119,7 +141,6 @@ deb_package(runtime ${library_runtime} buildingshared libs "${PROJECT_DESCRIPTIO
 deb_package(development libbuildingshared-dev buildingshared libdevel "${PROJECT_DESCRIPTION} (development files)"
   "Lengths, areas and volumes between metric units and feet, display text\nand surveyor's bearings. This package holds the header\nBuildingShared/UnitConverter.h, the CMake package BuildingShared and the\npkg-config file buildingshared."
   DEPENDS "${library_runtime} (= ${deb_version}), ${host_development_packages}")
-set(CPACK_COMPONENTS_ALL runtime development)
 
 if(BUILDINGSHARED_HOST_BUILT_HERE)
   # A runtime package per stand-in, named by its soname as Debian names
@@ -138,7 +159,6 @@ if(BUILDINGSHARED_HOST_BUILT_HERE)
       "Stand-in for the host framework's ${what} (development files)"
       "A stand-in for the host framework's library ${host}, with only what\nBuildingShared uses of it. This package holds its header and the CMake\npackage ${host}."
       DEPENDS "lib${name}-1 (= ${deb_version})")
-    list(APPEND CPACK_COMPONENTS_ALL ${host}_runtime ${host}_development)
   endforeach()
 endif()
 

@@ -1,13 +1,15 @@
 # Builds the Debian packages with CPack and checks what each one holds, its
 # control files, and that lintian finds no error and no warning in any.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_TYPE=... -DHOST_BUILT_HERE=ON|OFF
-#         -DHOST_DEB_PACKAGES=<runtime>;<development> [-DOBJDUMP=...] [-DNM=...] -P package_test.cmake
+#         -DHOST_DEB_PACKAGES=<runtime>;<development> [-DOBJDUMP=...] [-DNM=...] [-DREADELF=...]
+#         -P package_test.cmake
 # The library's two packages hold none of the host framework's files and
 # depend on its packages by the configured names; with the stand-ins built
-# here, those are the stand-ins' own four packages, a runtime and a
-# development package per library. Every library is in usr/lib/<the
-# architecture's multiarch triplet>, every package has its copyright file
-# and changelog, and libbuildingshared1's symbols file names exactly the
+# here, those are the stand-ins' own packages, a runtime and a development
+# package per library. Every library is in usr/lib/<the architecture's
+# multiarch triplet>, stripped, with its debug information in the runtime
+# package's -dbgsym package; every package has its copyright file and
+# changelog; and libbuildingshared1's symbols file names exactly the
 # library's exports.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -28,6 +30,9 @@ if(NOT OBJDUMP)
 endif()
 if(NOT NM)
   set(NM nm)
+endif()
+if(NOT READELF)
+  set(READELF readelf)
 endif()
 set(version 1.0.0-1)
 
@@ -160,7 +165,31 @@ function(check_runtime name library soversion)
   endforeach()
 endfunction()
 
+# check_dbgsym(<runtime package> <library>): the runtime package's
+# lib<library>.so.1.0.0 is stripped, and <package>-dbgsym holds its debug
+# information, named by its GNU build ID.
+function(check_dbgsym name library)
+  file(GLOB deb "${WORK_DIR}/${name}_*.deb")
+  run(dpkg-deb -x "${deb}" "${WORK_DIR}/${name}.files")
+  run(${READELF} -n -S "${WORK_DIR}/${name}.files/usr/${libdir}/lib${library}.so.1.0.0")
+  if(output MATCHES "\\.debug_info|\\.symtab")
+    message(FATAL_ERROR "${name}'s lib${library}.so.1.0.0 is not stripped:\n${output}")
+  endif()
+  if(NOT output MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
+    message(FATAL_ERROR "${name}'s lib${library}.so.1.0.0 has no GNU build ID:\n${output}")
+  endif()
+  set(debug_file "lib/debug/.build-id/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug")
+  check_package(${name}-dbgsym "${debug_file}")
+  expect_depends(${name}-dbgsym "${name} (= ${version})")
+  run(dpkg-deb -x "${deb}" "${WORK_DIR}/${name}-dbgsym.files")
+  run(${READELF} -S "${WORK_DIR}/${name}-dbgsym.files/usr/${debug_file}")
+  if(NOT output MATCHES "\\.debug_info")
+    message(FATAL_ERROR "${name}-dbgsym's ${debug_file} holds no debug information:\n${output}")
+  endif()
+endfunction()
+
 check_package(libbuildingshared1 "${libdir}/libBuildingShared.so.1" "${libdir}/libBuildingShared.so.1.0.0")
+check_dbgsym(libbuildingshared1 BuildingShared)
 expect_depends(libbuildingshared1 "${host_runtime}")
 check_runtime(libbuildingshared1 BuildingShared 1)
 
@@ -220,19 +249,20 @@ if(HOST_BUILT_HERE)
     string(TOLOWER "${host}" name)
     check_package(lib${name}-1 "${libdir}/lib${host}.so.1" "${libdir}/lib${host}.so.1.0.0")
     check_runtime(lib${name}-1 ${host} 1)
+    check_dbgsym(lib${name}-1 ${host})
     check_package(lib${name}-dev "include/${host}/${header_${host}}" "${libdir}/lib${host}.so"
       "${libdir}/cmake/${host}/${host}Config.cmake" "${libdir}/cmake/${host}/${host}ConfigVersion.cmake"
       "${libdir}/cmake/${host}/${host}Targets.cmake" "${libdir}/cmake/${host}/${host}Targets-${config}.cmake")
     expect_depends(lib${name}-dev "lib${name}-1 (= ${version})")
   endforeach()
   list(LENGTH debs count)
-  if(NOT count EQUAL 6)
-    message(FATAL_ERROR "expected six packages, found: ${debs}")
+  if(NOT count EQUAL 9)
+    message(FATAL_ERROR "expected nine packages, found: ${debs}")
   endif()
 else()
   list(LENGTH debs count)
-  if(NOT count EQUAL 2)
-    message(FATAL_ERROR "against an installed host framework, expected the library's two packages only: ${debs}")
+  if(NOT count EQUAL 3)
+    message(FATAL_ERROR "against an installed host framework, expected the library's three packages only: ${debs}")
   endif()
 endif()
 foreach(deb IN LISTS debs)
