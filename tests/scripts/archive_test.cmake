@@ -1,7 +1,8 @@
 # Builds the Windows archive with CPack (cpack -G ZIP) and checks that it
-# holds the DLLs, their import libraries, the headers and the CMake package
-# at its top, as the install prefix does; that every DLL which a DLL of the
-# archive imports is in the archive or is one of Windows' own; and that a
+# holds the DLLs, their import libraries, the headers, the CMake package and
+# the licence at its top, as the install prefix does; that every DLL which a
+# DLL of the archive imports is in the archive or is one of Windows' own;
+# that every DLL is stripped (no debug sections, no symbol table); and that a
 # program loads the library from the unpacked archive under Wine, with no
 # folder of the build or of the compiler on the search path.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DOBJDUMP=<objdump for PE files>
@@ -31,7 +32,7 @@ foreach(file
     include/CorvaneM02/Utf8String.h include/CorvaneGeomM02/DVec3d.h
     lib/cmake/BuildingShared/BuildingSharedConfig.cmake
     lib/cmake/BuildingShared/BuildingSharedTargets.cmake
-    lib/pkgconfig/buildingshared.pc)
+    lib/pkgconfig/buildingshared.pc share/doc/BuildingShared/LICENSE)
   if(NOT EXISTS "${top}/${file}")
     file(GLOB_RECURSE listing RELATIVE "${top}" "${top}/*")
     list(JOIN listing "\n  " listing)
@@ -62,6 +63,16 @@ foreach(dll IN LISTS packaged)
         "own DLLs: a host application that loads the library from the archive fails. The archive's DLLs:\n  ${listing}")
     endif()
   endforeach()
+endforeach()
+
+# Stripped: the compiler's DLLs come with debug information that would be
+# nine tenths of the archive.
+foreach(dll IN LISTS packaged)
+  run(${OBJDUMP} -h -t "${top}/${dll}")
+  if(output MATCHES "\\.debug_[a-z]+" OR NOT output MATCHES "SYMBOL TABLE:\n+no symbols")
+    file(SIZE "${top}/${dll}" size)
+    message(FATAL_ERROR "${dll} (${size} bytes) is not stripped: it has debug sections or a symbol table")
+  endif()
 endforeach()
 
 # The loader needs no DLL but Windows' own, and finds the library's DLLs by

@@ -1,9 +1,16 @@
-# Builds the Debian packages with CPack and checks what each one holds.
+# Builds the Debian packages with CPack and checks what each one holds, its
+# control files, and that lintian finds no error and no warning in any.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_TYPE=... -DHOST_BUILT_HERE=ON|OFF
-#         -DHOST_DEB_PACKAGES=<runtime>;<development> -P package_test.cmake
+#         -DHOST_DEB_PACKAGES=<runtime>;<development> [-DOBJDUMP=...] [-DNM=...] [-DREADELF=...]
+#         -P package_test.cmake
 # The library's two packages hold none of the host framework's files and
 # depend on its packages by the configured names; with the stand-ins built
-# here, those names are the stand-ins' own two packages.
+# here, those are the stand-ins' own packages, a runtime and a development
+# package per library. Every library is in usr/lib/<the architecture's
+# multiarch triplet>, stripped, with its debug information in the runtime
+# package's -dbgsym package; every package has its copyright file and
+# changelog; and libbuildingshared1's symbols file names exactly the
+# library's exports.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -18,9 +25,67 @@ string(TOLOWER "${BUILD_TYPE}" config)
 if(NOT config)
   set(config noconfig)
 endif()
+if(NOT OBJDUMP)
+  set(OBJDUMP objdump)
+endif()
+if(NOT NM)
+  set(NM nm)
+endif()
+if(NOT READELF)
+  set(READELF readelf)
+endif()
+set(version 1.0.0-1)
+
+# The library's folder in the runtime package, and the machine whose code it
+# holds, named as dpkg names it, whatever machine built it: known here from
+# the ELF file.
+file(GLOB runtime_deb "${WORK_DIR}/libbuildingshared1_*.deb")
+run(dpkg-deb -x "${runtime_deb}" "${WORK_DIR}/runtime")
+file(GLOB_RECURSE library "${WORK_DIR}/runtime/usr/*/libBuildingShared.so.1.0.0")
+if(NOT library)
+  message(FATAL_ERROR "libbuildingshared1 holds no libBuildingShared.so.1.0.0 (${runtime_deb})")
+endif()
+run(${OBJDUMP} -f "${library}")
+set(deb_architectures "elf64-x86-64=amd64" "elf32-i386=i386" "elf64-littleaarch64=arm64" "elf64-s390=s390x"
+                      "elf64-powerpcle=ppc64el" "elf64-littleriscv=riscv64" "elf32-littlearm=arm")
+set(architecture)
+foreach(pair IN LISTS deb_architectures)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 format)
+  if(output MATCHES "file format ${format}\n")
+    list(GET pair 1 architecture)
+  endif()
+endforeach()
+# 32-bit ARM: armhf where the ELF header's flags say the hard-float ABI
+# (doubles in VFP registers), armel where they say the soft-float one.
+run(${OBJDUMP} -p "${library}")
+set(headers "${output}")
+if(architecture STREQUAL "arm")
+  if(headers MATCHES "\\[hard-float ABI\\]")
+    set(architecture armhf)
+  elseif(headers MATCHES "\\[soft-float ABI\\]")
+    set(architecture armel)
+  else()
+    message(FATAL_ERROR "libBuildingShared.so.1.0.0 states no ARM float ABI:\n${headers}")
+  endif()
+endif()
+if(NOT architecture)
+  message(FATAL_ERROR "no Debian architecture known here for libBuildingShared.so.1.0.0:\n${output}")
+endif()
+if(NOT headers MATCHES "SONAME +libBuildingShared\\.so\\.1\n")
+  message(FATAL_ERROR "libBuildingShared.so.1.0.0 lacks the SONAME libBuildingShared.so.1:\n${headers}")
+endif()
+run(dpkg-architecture -a${architecture} -qDEB_HOST_MULTIARCH)
+string(STRIP "${output}" triplet)
+set(libdir "lib/${triplet}")
+if(NOT library STREQUAL "${WORK_DIR}/runtime/usr/${libdir}/libBuildingShared.so.1.0.0")
+  message(FATAL_ERROR "libbuildingshared1 holds ${library}, not usr/${libdir}/libBuildingShared.so.1.0.0: "
+    "the packages of two architectures would not install side by side")
+endif()
 
 # check_package(<name> <file>...): the one package <name>, holding every
-# <file> under /usr and, in `listing`, nothing but those and its folders.
+# <file> under /usr and, in `listing`, nothing but those, its folders and
+# its copyright, changelog and lintian overrides.
 function(check_package name)
   file(GLOB deb "${WORK_DIR}/${name}_*.deb")
   list(LENGTH deb count)
@@ -37,13 +102,19 @@ function(check_package name)
       list(APPEND held "${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  set(expected ${ARGN})
+  set(expected ${ARGN} "share/doc/${name}/copyright" "share/doc/${name}/changelog.Debian.gz"
+                       "share/lintian/overrides/${name}")
   list(SORT held)
   list(SORT expected)
   if(NOT held STREQUAL expected)
     string(REPLACE ";" "\n  " held_lines "${held}")
     string(REPLACE ";" "\n  " expected_lines "${expected}")
     message(FATAL_ERROR "${name} holds\n  ${held_lines}\nexpected\n  ${expected_lines}")
+  endif()
+  run(dpkg-deb -f "${deb}" Version)
+  string(STRIP "${output}" field)
+  if(NOT field STREQUAL version)
+    message(FATAL_ERROR "${name} is version ${field}, not ${version}")
   endif()
   set(deb "${deb}" PARENT_SCOPE)
 endfunction()
@@ -61,80 +132,137 @@ function(expect_depends name pattern)
   endif()
 endfunction()
 
-check_package(libbuildingshared1
-  "lib/libBuildingShared.so.1" "lib/libBuildingShared.so.1.0.0")
-run(dpkg-deb -x "${deb}" "${WORK_DIR}/runtime")
-if(NOT OBJDUMP)
-  set(OBJDUMP objdump)
-endif()
-run(${OBJDUMP} -p "${WORK_DIR}/runtime/usr/lib/libBuildingShared.so.1.0.0")
-if(NOT output MATCHES "SONAME +libBuildingShared\\.so\\.1\n")
-  message(FATAL_ERROR "libBuildingShared.so.1.0.0 lacks the SONAME libBuildingShared.so.1:\n${output}")
-endif()
-expect_depends(libbuildingshared1 "${host_runtime}")
+# check_runtime(<name> <library> <soversion>): the runtime package of
+# lib<library>.so.<soversion> is Multi-Arch: same, has the ldconfig trigger
+# and a shlibs file for that soname; its control files are left in
+# WORK_DIR/<name>.control.
+function(check_runtime name library soversion)
+  file(GLOB deb "${WORK_DIR}/${name}_*.deb")
+  run(dpkg-deb -f "${deb}" Multi-Arch)
+  string(STRIP "${output}" field)
+  if(NOT field STREQUAL "same")
+    message(FATAL_ERROR "${name} says Multi-Arch: '${field}', not same")
+  endif()
+  set(control "${WORK_DIR}/${name}.control")
+  run(dpkg-deb --control "${deb}" "${control}")
+  foreach(file triggers shlibs)
+    if(NOT EXISTS "${control}/${file}")
+      message(FATAL_ERROR "${name} has no ${file} control file")
+    endif()
+  endforeach()
+  file(READ "${control}/triggers" triggers)
+  if(NOT triggers STREQUAL "activate-noawait ldconfig\n")
+    message(FATAL_ERROR "${name}'s triggers say '${triggers}', not activate-noawait ldconfig")
+  endif()
+  file(READ "${control}/shlibs" shlibs)
+  if(NOT shlibs STREQUAL "lib${library} ${soversion} ${name} (>= 1.0.0)\n")
+    message(FATAL_ERROR "${name}'s shlibs file says '${shlibs}'")
+  endif()
+  foreach(script postinst postrm)
+    if(EXISTS "${control}/${script}")
+      message(FATAL_ERROR "${name} has a ${script}: the ldconfig trigger does its work")
+    endif()
+  endforeach()
+endfunction()
 
-# Every package is for the machine whose code the library holds, named as
-# dpkg names it, whatever machine built it: known here from the ELF file.
-run(${OBJDUMP} -f "${WORK_DIR}/runtime/usr/lib/libBuildingShared.so.1.0.0")
-set(deb_architectures "elf64-x86-64=amd64" "elf32-i386=i386" "elf64-littleaarch64=arm64" "elf64-s390=s390x"
-                      "elf64-powerpcle=ppc64el" "elf64-littleriscv=riscv64" "elf32-littlearm=arm")
-set(architecture)
-foreach(pair IN LISTS deb_architectures)
-  string(REPLACE "=" ";" pair "${pair}")
-  list(GET pair 0 format)
-  if(output MATCHES "file format ${format}\n")
-    list(GET pair 1 architecture)
+# check_dbgsym(<runtime package> <library>): the runtime package's
+# lib<library>.so.1.0.0 is stripped, and <package>-dbgsym holds its debug
+# information, named by its GNU build ID.
+function(check_dbgsym name library)
+  file(GLOB deb "${WORK_DIR}/${name}_*.deb")
+  run(dpkg-deb -x "${deb}" "${WORK_DIR}/${name}.files")
+  run(${READELF} -n -S "${WORK_DIR}/${name}.files/usr/${libdir}/lib${library}.so.1.0.0")
+  if(output MATCHES "\\.debug_info|\\.symtab")
+    message(FATAL_ERROR "${name}'s lib${library}.so.1.0.0 is not stripped:\n${output}")
+  endif()
+  if(NOT output MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
+    message(FATAL_ERROR "${name}'s lib${library}.so.1.0.0 has no GNU build ID:\n${output}")
+  endif()
+  set(debug_file "lib/debug/.build-id/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug")
+  check_package(${name}-dbgsym "${debug_file}")
+  expect_depends(${name}-dbgsym "${name} (= ${version})")
+  run(dpkg-deb -x "${deb}" "${WORK_DIR}/${name}-dbgsym.files")
+  run(${READELF} -S "${WORK_DIR}/${name}-dbgsym.files/usr/${debug_file}")
+  if(NOT output MATCHES "\\.debug_info")
+    message(FATAL_ERROR "${name}-dbgsym's ${debug_file} holds no debug information:\n${output}")
+  endif()
+endfunction()
+
+check_package(libbuildingshared1 "${libdir}/libBuildingShared.so.1" "${libdir}/libBuildingShared.so.1.0.0")
+check_dbgsym(libbuildingshared1 BuildingShared)
+expect_depends(libbuildingshared1 "${host_runtime}")
+check_runtime(libbuildingshared1 BuildingShared 1)
+
+# The symbols file: the soname, the package, and one line a symbol, exactly
+# the library's dynamic symbols.
+file(STRINGS "${WORK_DIR}/libbuildingshared1.control/symbols" symbols_lines)
+list(POP_FRONT symbols_lines first)
+if(NOT first STREQUAL "libBuildingShared.so.1 libbuildingshared1 #MINVER#")
+  message(FATAL_ERROR "the symbols file begins '${first}', not 'libBuildingShared.so.1 libbuildingshared1 #MINVER#'")
+endif()
+set(listed)
+foreach(line IN LISTS symbols_lines)
+  if(line MATCHES "^ ([^ @]+)@Base 1\\.0\\.0$")
+    list(APPEND listed "${CMAKE_MATCH_1}")
+  elseif(NOT line MATCHES "^\\* ")
+    message(FATAL_ERROR "the symbols file has a line of no known form: '${line}'")
   endif()
 endforeach()
-# 32-bit ARM: armhf where the ELF header's flags say the hard-float ABI
-# (doubles in VFP registers), armel where they say the soft-float one.
-if(architecture STREQUAL "arm")
-  run(${OBJDUMP} -p "${WORK_DIR}/runtime/usr/lib/libBuildingShared.so.1.0.0")
-  if(output MATCHES "\\[hard-float ABI\\]")
-    set(architecture armhf)
-  elseif(output MATCHES "\\[soft-float ABI\\]")
-    set(architecture armel)
-  else()
-    message(FATAL_ERROR "libBuildingShared.so.1.0.0 states no ARM float ABI:\n${output}")
-  endif()
+run(${NM} -D --defined-only --format=posix "${library}")
+string(REGEX MATCHALL "(^|\n)[^ \n]+ [A-Za-z] " exports "${output}")
+list(TRANSFORM exports REPLACE "^\n?([^ ]+) . $" "\\1")
+list(SORT listed)
+list(SORT exports)
+if(NOT listed STREQUAL exports)
+  string(REPLACE ";" "\n  " listed "${listed}")
+  string(REPLACE ";" "\n  " exports "${exports}")
+  message(FATAL_ERROR "packaging/libbuildingshared1.symbols lists\n  ${listed}\nthe library exports\n  ${exports}")
 endif()
-if(NOT architecture)
-  message(FATAL_ERROR "no Debian architecture known here for libBuildingShared.so.1.0.0:\n${output}")
+list(LENGTH exports count)
+if(NOT count EQUAL 15)
+  message(FATAL_ERROR "the symbols file and the library hold ${count} symbols, not the fifteen operations")
+endif()
+
+# The copyright file carries LICENSE's holders and text.
+file(READ "${WORK_DIR}/runtime/usr/share/doc/libbuildingshared1/copyright" copyright)
+if(NOT copyright MATCHES "\nCopyright: 2026 the BuildingShared authors\nLicense: Expat\n"
+   OR NOT copyright MATCHES "\n Permission is hereby granted, free of charge,")
+  message(FATAL_ERROR "libbuildingshared1's copyright file is not LICENSE's:\n${copyright}")
 endif()
 
 check_package(libbuildingshared-dev
-  "include/BuildingShared/UnitConverter.h" "include/BuildingShared/Version.h" "lib/libBuildingShared.so"
-  "lib/cmake/BuildingShared/BuildingSharedConfig.cmake"
-  "lib/cmake/BuildingShared/BuildingSharedConfigVersion.cmake"
-  "lib/cmake/BuildingShared/BuildingSharedTargets.cmake"
-  "lib/cmake/BuildingShared/BuildingSharedTargets-${config}.cmake"
-  "lib/pkgconfig/buildingshared.pc")
-expect_depends(libbuildingshared-dev "libbuildingshared1 (= 1.0.0)")
+  "include/BuildingShared/UnitConverter.h" "include/BuildingShared/Version.h" "${libdir}/libBuildingShared.so"
+  "${libdir}/cmake/BuildingShared/BuildingSharedConfig.cmake"
+  "${libdir}/cmake/BuildingShared/BuildingSharedConfigVersion.cmake"
+  "${libdir}/cmake/BuildingShared/BuildingSharedTargets.cmake"
+  "${libdir}/cmake/BuildingShared/BuildingSharedTargets-${config}.cmake"
+  "${libdir}/pkgconfig/buildingshared.pc")
+expect_depends(libbuildingshared-dev "libbuildingshared1 (= ${version})")
 expect_depends(libbuildingshared-dev "${host_development}")
 
 file(GLOB debs RELATIVE "${WORK_DIR}" "${WORK_DIR}/*.deb")
 if(HOST_BUILT_HERE)
-  check_package(${host_runtime}
-    "lib/libCorvaneM02.so.1" "lib/libCorvaneM02.so.1.0.0"
-    "lib/libCorvaneGeomM02.so.1" "lib/libCorvaneGeomM02.so.1.0.0")
-  check_package(${host_development}
-    "include/CorvaneM02/Utf8String.h" "include/CorvaneGeomM02/DVec3d.h"
-    "lib/libCorvaneM02.so" "lib/libCorvaneGeomM02.so"
-    "lib/cmake/CorvaneM02/CorvaneM02Config.cmake" "lib/cmake/CorvaneM02/CorvaneM02ConfigVersion.cmake"
-    "lib/cmake/CorvaneM02/CorvaneM02Targets.cmake" "lib/cmake/CorvaneM02/CorvaneM02Targets-${config}.cmake"
-    "lib/cmake/CorvaneGeomM02/CorvaneGeomM02Config.cmake"
-    "lib/cmake/CorvaneGeomM02/CorvaneGeomM02ConfigVersion.cmake"
-    "lib/cmake/CorvaneGeomM02/CorvaneGeomM02Targets.cmake"
-    "lib/cmake/CorvaneGeomM02/CorvaneGeomM02Targets-${config}.cmake")
-  expect_depends(${host_development} "${host_runtime} (= 1.0.0)")
+  # A runtime and a development package per stand-in, named by its soname.
+  set(header_CorvaneM02 Utf8String.h)
+  set(header_CorvaneGeomM02 DVec3d.h)
+  foreach(host CorvaneM02 CorvaneGeomM02)
+    string(TOLOWER "${host}" name)
+    check_package(lib${name}-1 "${libdir}/lib${host}.so.1" "${libdir}/lib${host}.so.1.0.0")
+    check_runtime(lib${name}-1 ${host} 1)
+    check_dbgsym(lib${name}-1 ${host})
+    check_package(lib${name}-dev "include/${host}/${header_${host}}" "${libdir}/lib${host}.so"
+      "${libdir}/cmake/${host}/${host}Config.cmake" "${libdir}/cmake/${host}/${host}ConfigVersion.cmake"
+      "${libdir}/cmake/${host}/${host}Targets.cmake" "${libdir}/cmake/${host}/${host}Targets-${config}.cmake")
+    expect_depends(lib${name}-dev "lib${name}-1 (= ${version})")
+  endforeach()
   list(LENGTH debs count)
-  if(NOT count EQUAL 4)
-    message(FATAL_ERROR "expected four packages, found: ${debs}")
+  if(NOT count EQUAL 9)
+    message(FATAL_ERROR "expected nine packages, found: ${debs}")
   endif()
 else()
   list(LENGTH debs count)
-  if(NOT count EQUAL 2)
-    message(FATAL_ERROR "against an installed host framework, expected the library's two packages only: ${debs}")
+  if(NOT count EQUAL 3)
+    message(FATAL_ERROR "against an installed host framework, expected the library's three packages only: ${debs}")
   endif()
 endif()
 foreach(deb IN LISTS debs)
@@ -144,4 +272,16 @@ foreach(deb IN LISTS debs)
     message(FATAL_ERROR "${deb} says Architecture: ${field}; its library is built for ${architecture}")
   endif()
 endforeach()
-message(STATUS "the library's and the host framework's packages hold what they should, for ${architecture}: ${debs}")
+
+# Debian's own checker: no error and no warning in any package (overridden
+# tags, each with its reason, are neither).
+list(TRANSFORM debs PREPEND "${WORK_DIR}/")
+execute_process(COMMAND lintian --fail-on error,warning ${debs}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]+" findings "${out}")
+if(NOT status EQUAL 0 OR findings)
+  message(FATAL_ERROR "lintian (status ${status}):\n${out}${err}")
+endif()
+list(TRANSFORM debs REPLACE ".*/" "")
+message(STATUS "the library's and the host framework's packages hold what they should, for ${architecture} "
+  "in usr/${libdir}, and lintian passes them: ${debs}")

@@ -1,0 +1,172 @@
+# The Debian packages (cpack -G DEB), included by the top-level list file
+# after the install rules:
+#
+# | package | holds |
+# |---|---|
+# | libbuildingshared1 | the library, its soname's link; symbols, shlibs and ldconfig trigger |
+# | libbuildingshared-dev | headers, link-time name, CMake package, .pc |
+# | libcorvanem02-1, libcorvanegeomm02-1 | each stand-in library (built here only) |
+# | libcorvanem02-dev, libcorvanegeomm02-dev | each stand-in's headers and CMake package |
+# | <runtime package>-dbgsym | its library's debug information, by GNU build ID |
+#
+# The libraries go to usr/lib/<multiarch triplet>, stripped; the runtime
+# and -dbgsym packages are Multi-Arch: same. Every package carries
+# usr/share/doc/<package>/copyright (from LICENSE, in Debian's
+# machine-readable form) and changelog.Debian.gz. The library's packages
+# depend on the host framework's by the names of
+# BUILDINGSHARED_HOST_DEB_PACKAGES.
+
+set(BUILDINGSHARED_DEB_REVISION 1)
+set(deb_version ${PROJECT_VERSION}-${BUILDINGSHARED_DEB_REVISION})
+set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
+
+list(LENGTH BUILDINGSHARED_HOST_DEB_PACKAGES host_package_count)
+if(NOT host_package_count EQUAL 2)
+  message(FATAL_ERROR "BUILDINGSHARED_HOST_DEB_PACKAGES holds two dependency lists, runtime;development, "
+    "not '${BUILDINGSHARED_HOST_DEB_PACKAGES}'")
+endif()
+list(GET BUILDINGSHARED_HOST_DEB_PACKAGES 0 host_runtime_packages)
+list(GET BUILDINGSHARED_HOST_DEB_PACKAGES 1 host_development_packages)
+
+# Configured again when LICENSE or a changelog changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
+  ${packaging_dir}/buildingshared.changelog ${packaging_dir}/corvane-standins.changelog)
+
+# The copyright file: LICENSE's text as the Expat licence of every file.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(Permission.*[^\n])\n*$")
+  message(FATAL_ERROR "LICENSE holds no 'Copyright (c) ...' line followed by the MIT licence's text")
+endif()
+set(copyright_holders "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "\n\n" "\n.\n" license_text "${CMAKE_MATCH_2}")
+string(REGEX REPLACE "\n" "\n " license_text "${license_text}")
+file(WRITE ${packaging_out}/copyright
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: ${PROJECT_NAME}\n"
+  "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: ${copyright_holders}\n"
+  "License: Expat\n"
+  "\n"
+  "License: Expat\n"
+  " ${license_text}\n")
+
+# The changelogs, gzip -n -9 as Debian's tools compress them (no name, no
+# time stamp: the same bytes from every build). Each names the version of
+# the packages that it comes with.
+find_program(BUILDINGSHARED_GZIP gzip REQUIRED)
+foreach(source buildingshared corvane-standins)
+  file(STRINGS ${packaging_dir}/${source}.changelog first_line LIMIT_COUNT 1)
+  if(NOT first_line MATCHES "^${source} \\(${deb_version}\\) ")
+    message(FATAL_ERROR "packaging/${source}.changelog begins '${first_line}': its latest entry "
+      "is for ${source} (${deb_version}), the version of the packages built here")
+  endif()
+  add_custom_command(OUTPUT ${packaging_out}/${source}/changelog.Debian.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_out}/${source}
+    COMMAND ${BUILDINGSHARED_GZIP} -n -9 -c ${packaging_dir}/${source}.changelog > ${packaging_out}/${source}/changelog.Debian.gz
+    DEPENDS ${packaging_dir}/${source}.changelog
+    COMMENT "Compressing packaging/${source}.changelog")
+  list(APPEND changelogs ${packaging_out}/${source}/changelog.Debian.gz)
+endforeach()
+add_custom_target(BuildingSharedDebianChangelogs ALL DEPENDS ${changelogs})
+
+# deb_package(<component> <package> <source> <section> <summary> <description>
+#             [LIBRARY <target>] [DEPENDS <dependencies>] [CONTROL <file>...]):
+# the component's package, with its doc files (installed only into the
+# packages: EXCLUDE_FROM_ALL, so cmake --install leaves them out). The
+# package of a LIBRARY is Multi-Arch: same, runs ldconfig by its trigger
+# and has a shlibs file (later versions of the same soname serve), and a
+# <package>-dbgsym package, component <component>_dbgsym, holds the
+# library's debug information.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_COMPONENTS_ALL)
+function(deb_package component package source section summary description)
+  cmake_parse_arguments(PARSE_ARGV 6 arg "" "LIBRARY;DEPENDS" "CONTROL")
+  set(CPACK_COMPONENTS_ALL ${CPACK_COMPONENTS_ALL} ${component} PARENT_SCOPE)
+  string(TOUPPER "${component}" var)
+  set(CPACK_DEBIAN_${var}_PACKAGE_NAME ${package} PARENT_SCOPE)
+  set(CPACK_DEBIAN_${var}_PACKAGE_SECTION ${section} PARENT_SCOPE)
+  set(CPACK_DEBIAN_${var}_PACKAGE_DEPENDS "${arg_DEPENDS}" PARENT_SCOPE)
+  # The summary, then the extended description (CPack begins each of its
+  # lines with a space).
+  set(CPACK_DEBIAN_${var}_DESCRIPTION "${summary}\n${description}" PARENT_SCOPE)
+  # CPack 3.25 writes no Multi-Arch field of its own: it follows the Source
+  # field on that field's line.
+  if(arg_LIBRARY)
+    set(CPACK_DEBIAN_${var}_PACKAGE_SOURCE "${source}\nMulti-Arch: same" PARENT_SCOPE)
+    get_target_property(soversion ${arg_LIBRARY} SOVERSION)
+    get_target_property(version ${arg_LIBRARY} VERSION)
+    file(WRITE ${packaging_out}/${package}/shlibs "lib${arg_LIBRARY} ${soversion} ${package} (>= ${version})\n")
+    list(APPEND arg_CONTROL ${packaging_out}/${package}/shlibs ${packaging_dir}/triggers)
+    # The debug information: the build tree's library, unstripped, gives it.
+    set(dbgsym ${component}_dbgsym)
+    string(TOUPPER "${dbgsym}" dbgsym_var)
+    set(CPACK_COMPONENTS_ALL ${CPACK_COMPONENTS_ALL} ${component} ${dbgsym} PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_NAME ${package}-dbgsym PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_SECTION debug PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_DEPENDS "${package} (= ${deb_version})" PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_SOURCE "${source}\nMulti-Arch: same" PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_DESCRIPTION
+      "debug symbols for ${package}\nThe debug information of lib${arg_LIBRARY}.so.${soversion}, by its GNU build ID,\nfor debuggers." PARENT_SCOPE)
+    install(CODE "set(LIBRARY \"$<TARGET_FILE:${arg_LIBRARY}>\")
+      set(READELF \"${CMAKE_READELF}\")
+      set(OBJCOPY \"${CMAKE_OBJCOPY}\")
+      include(\"${packaging_dir}/InstallDebugFile.cmake\")" COMPONENT ${dbgsym} EXCLUDE_FROM_ALL)
+    deb_doc_files(${dbgsym} ${package}-dbgsym ${source})
+  else()
+    set(CPACK_DEBIAN_${var}_PACKAGE_SOURCE "${source}" PARENT_SCOPE)
+  endif()
+  set(CPACK_DEBIAN_${var}_PACKAGE_CONTROL_EXTRA "${arg_CONTROL}" PARENT_SCOPE)
+  deb_doc_files(${component} ${package} ${source})
+endfunction()
+function(deb_doc_files component package source)
+  install(FILES ${packaging_out}/copyright ${packaging_out}/${source}/changelog.Debian.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${packaging_dir}/lintian-overrides RENAME ${package}
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT ${component} EXCLUDE_FROM_ALL)
+endfunction()
+
+# The control files go into the package under their own names.
+configure_file(${packaging_dir}/libbuildingshared1.symbols ${packaging_out}/libbuildingshared1/symbols COPYONLY)
+set(library_runtime libbuildingshared${PROJECT_VERSION_MAJOR})
+if(NOT library_runtime STREQUAL "libbuildingshared1")
+  message(FATAL_ERROR "a new soname needs its own symbols file and package: packaging/${library_runtime}.symbols")
+endif()
+deb_package(runtime ${library_runtime} buildingshared libs "${PROJECT_DESCRIPTION}"
+  "Lengths, areas and volumes between metric units and feet on a grid of\n0.05, display text such as 1,234,567.89, and surveyor's bearings such as\nn26.57e, for the modules of a building-design application. This package\nholds the shared library, libBuildingShared.so.1."
+  LIBRARY BuildingShared DEPENDS "libc6, libstdc++6, ${host_runtime_packages}"
+  CONTROL ${packaging_out}/libbuildingshared1/symbols)
+deb_package(development libbuildingshared-dev buildingshared libdevel "${PROJECT_DESCRIPTION} (development files)"
+  "Lengths, areas and volumes between metric units and feet, display text\nand surveyor's bearings. This package holds the header\nBuildingShared/UnitConverter.h, the CMake package BuildingShared and the\npkg-config file buildingshared."
+  DEPENDS "${library_runtime} (= ${deb_version}), ${host_development_packages}")
+
+if(BUILDINGSHARED_HOST_BUILT_HERE)
+  # A runtime package per stand-in, named by its soname as Debian names
+  # them (libCorvaneM02.so.1: libcorvanem02-1), and a development package.
+  foreach(host CorvaneM02 CorvaneGeomM02)
+    string(TOLOWER "${host}" name)
+    if(host STREQUAL "CorvaneM02")
+      set(what "text type, Utf8String")
+    else()
+      set(what "vector type, DVec3d")
+    endif()
+    deb_package(${host}_runtime lib${name}-1 corvane-standins libs "Stand-in for the host framework's ${what}"
+      "A stand-in for the host framework's library ${host}, with only what\nBuildingShared uses of it: the ${what}. This package holds the\nshared library, lib${host}.so.1."
+      LIBRARY ${host} DEPENDS "libc6, libstdc++6")
+    deb_package(${host}_development lib${name}-dev corvane-standins libdevel
+      "Stand-in for the host framework's ${what} (development files)"
+      "A stand-in for the host framework's library ${host}, with only what\nBuildingShared uses of it. This package holds its header and the CMake\npackage ${host}."
+      DEPENDS "lib${name}-1 (= ${deb_version})")
+  endforeach()
+endif()
+
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${BUILDINGSHARED_DEB_REVISION})
+# CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before every package's own
+# description unless it is CPack's default: each package has a summary of
+# its own here.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+# The target's binutils, which read and strip a cross build's libraries.
+set(CPACK_OBJCOPY_EXECUTABLE ${CMAKE_OBJCOPY})
+set(CPACK_READELF_EXECUTABLE ${CMAKE_READELF})
