@@ -16,9 +16,14 @@
 // ties to even, as "%.2f" does (Hundredths.h). The reader converts the
 // common text, digits with at most one separator, by one correctly rounded
 // division, as strtod would; every other text goes to strtod itself.
+//
+// A NaN, read or given, is carried through unchanged, its sign and payload
+// with it, on every processor, not remade by the arithmetic
+// (docs/platforms.md, "NaN sign").
 #include <BuildingShared/UnitConverter.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -31,26 +36,15 @@
 namespace CorvaneM0200::Building::Shared {
 namespace {
 
-constexpr double FullTurn = 6.283185307179586;             ///< 2π, exactly 4 × QuarterTurn
-constexpr double HalfTurn = 3.141592653589793;             ///< π, between n and s; exactly 2 × QuarterTurn
-constexpr double QuarterTurn = 1.5707963267948966;         ///< π/2, between e and w; the bearing's upper bound
-constexpr double ThreeQuarterTurn = 4.71238898038469;      ///< 3π/2, between w and e; offset of the s quadrants
-constexpr double DegreesPerRadian = 57.29577951308232;     ///< 180/π
-constexpr double RadiansPerDegree = 0.017453292519943295;  ///< π/180
-constexpr double RightAngle = 90.0;                        ///< degrees in a quadrant
-
-constexpr double PackedMinutesScale = 100.0;                   ///< moves the minutes in front of the point
-constexpr double PackedMinute = 0.01;                          ///< one minute in packed degrees
-constexpr double DegreesPerMinute = 0.016666666666666666;      ///< 1/60
-constexpr double PackedSecondsToDegrees = 2.7777777777777777;  ///< 10000/3600
-/// Below this the sum g × 100 + minutes is a whole number that a double holds
-/// exactly, so the whole-minute check below is exact.
-constexpr double ExactMinutesLimit = 1e13;
+// The bearing constants are UnitConverter's own, from the header. Two facts
+// about them carry the writer's exact quadrant remainder:
+static_assert(UnitConverter::HalfTurn == 2 * UnitConverter::QuarterTurn, "π is exactly twice π/2");
+static_assert(UnitConverter::FullTurn == 4 * UnitConverter::QuarterTurn, "2π is exactly four times π/2");
 
 constexpr int Success = 0;                             ///< the text was read
 constexpr int Failure = UnitConverter::FailureStatus;  ///< the text is not a bearing string
-constexpr std::size_t TextCapacity = 100;              ///< longest text read, its terminator included
-static_assert(TextCapacity - 3 <= MaxStrtodText, "the angle text of the longest text read fits strtod's copy");
+static_assert(UnitConverter::TextCapacity - 3 <= MaxStrtodText,
+              "the angle text of the longest text read fits strtod's copy");
 constexpr std::size_t WrittenCapacity = 24;  ///< the writer's text is cut to 23 bytes, as "%c%.2f%c" in 24 would be
 
 // ---- Reading ----------------------------------------------------------------
@@ -172,14 +166,15 @@ double DecimalDegrees(double packed)
 {
     const double g = Floor(packed);
     const double f = packed - g;
-    const double minutes = f * PackedMinutesScale;
+    const double minutes = f * UnitConverter::PackedMinutesScale;
     const double floor_minutes = Floor(minutes);
     const double next = floor_minutes + 1.0;
-    const bool whole_minute = static_cast<int>(packed >= 0.0) & static_cast<int>(packed < ExactMinutesLimit) &
-                              static_cast<int>((g * PackedMinutesScale + next) / PackedMinutesScale == packed);
+    const bool whole_minute =
+        static_cast<int>(packed >= 0.0) & static_cast<int>(packed < UnitConverter::ExactMinutesLimit) &
+        static_cast<int>((g * UnitConverter::PackedMinutesScale + next) / UnitConverter::PackedMinutesScale == packed);
     const double m = whole_minute ? next : floor_minutes;
-    const double s = (f - m * PackedMinute) * PackedSecondsToDegrees;
-    const double d = m * DegreesPerMinute + g;
+    const double s = (f - m * UnitConverter::PackedMinute) * UnitConverter::PackedSecondsToDegrees;
+    const double d = m * UnitConverter::DegreesPerMinute + g;
     return s + d;
 }
 
@@ -196,14 +191,14 @@ double DecimalDegrees(double packed)
 /// Anything else (NaN) goes to fmod itself.
 double QuarterRemainder(double a)
 {
-    if (!(a >= 0.0 && a < FullTurn)) {
-        return std::fmod(a, QuarterTurn);
+    if (!(a >= 0.0 && a < UnitConverter::FullTurn)) {
+        return std::fmod(a, UnitConverter::QuarterTurn);
     }
-    if (a >= HalfTurn) {
-        a -= HalfTurn;
+    if (a >= UnitConverter::HalfTurn) {
+        a -= UnitConverter::HalfTurn;
     }
-    if (a >= QuarterTurn) {
-        a -= QuarterTurn;
+    if (a >= UnitConverter::QuarterTurn) {
+        a -= UnitConverter::QuarterTurn;
     }
     return a;
 }
@@ -224,7 +219,8 @@ char* PutCut(char* p, const char* last, const char* bytes, std::size_t size)
 /// returns its length. Only a separator of 18 bytes or more is cut: the
 /// letter, two digits, the separator and the tail of three bytes then take
 /// 24 bytes or more.
-std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
+std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west,
+                       const Separator& separator)
 {
     char* p = text;
     *p++ = north_south;
@@ -246,13 +242,64 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
         *p++ = static_cast<char>('0' + whole / 10);
     }
     *p++ = static_cast<char>('0' + whole % 10);
-    const Separator separator = DecimalSeparator();
     const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
                          east_west};
     char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
     p = PutCut(p, last, separator.bytes, separator.size);
     p = PutCut(p, last, tail, sizeof tail);
     return static_cast<std::size_t>(p - text);
+}
+
+/// Most bytes of a text that PutShortBearing writes, its terminator after
+/// them: "n90.00e".
+constexpr std::size_t ShortTextCapacity = 8;
+
+/// Writes into `text` PutBearing's text of the letters and `bearing` (from 0
+/// to 90) with a one-byte separator, and a zero byte after it; returns its
+/// length, 6 or 7. The same bytes, because:
+///  1. the rounding and the digits are PutBearing's: the letter, the whole
+///     degrees (a tens digit from 10 on), the separator, two digits of the
+///     hundredths, the letter;
+///  2. seven bytes are never cut: only a separator of 18 bytes or more is.
+/// The bytes are made in one word, the first in its lowest byte, and stored
+/// at once.
+std::size_t PutShortBearing(char (&text)[ShortTextCapacity], char north_south, double bearing, char separator,
+                            char east_west)
+{
+    const Hundredths rounded = RoundToHundredths<RoundingStep::Arithmetic>(bearing);
+    const auto whole = static_cast<unsigned>(rounded.whole);  // 0 to 90
+    const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+    const std::uint64_t from_units = ('0' + whole % 10) | (byte(separator) << 8) |
+                                     (std::uint64_t{'0' + rounded.cents / 10} << 16) |
+                                     (std::uint64_t{'0' + rounded.cents % 10} << 24) | (byte(east_west) << 32);
+    const bool two_digits = whole >= 10;
+    const std::uint64_t number = two_digits ? (from_units << 8) | ('0' + whole / 10) : from_units;
+    std::uint64_t word = byte(north_south) | (number << 8);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    std::memcpy(text, &word, sizeof word);
+    return two_digits ? 7 : 6;
+}
+
+/// Replaces what `out` holds with the `length` bytes of `text` (6 or 7, a
+/// zero byte after them), in the string's own buffer where they fit it;
+/// returns false, with `out` untouched, where they do not. Sound, because:
+///  1. resize within the capacity allocates nothing, so nothing can fail
+///     once `out` is changed, and it leaves `out` `length` bytes long;
+///  2. the two copies of four bytes, overlapping for a text of 6, write
+///     bytes 0 to `length` of `out`: the text and its terminator, a zero
+///     byte, which is what the terminator of a std::string must stay.
+bool ReplaceInPlace(Utf8String& out, const char (&text)[ShortTextCapacity], std::size_t length)
+{
+    if (length > out.capacity()) {
+        return false;
+    }
+    out.resize(length);
+    char* const bytes = out.data();
+    std::memcpy(bytes, text, 4);
+    std::memcpy(bytes + length - 3, text + length - 3, 4);
+    return true;
 }
 
 }  // namespace
@@ -302,9 +349,6 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
         }
     }
 
-    // A NaN that the text gives is carried to the bearing as read, its sign
-    // and payload with it, as x86-64's arithmetic carries it; RISC-V's and
-    // MIPS's would give their own positive NaN instead.
     const double bearing = std::isnan(packed) ? packed : DecimalDegrees(packed) * RadiansPerDegree;
     angle = bearing;
     // From 0 to 90 degrees; NaN fails too. A negative number fails even where
@@ -346,12 +390,19 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
         bearing = RightAngle - bearing;  // n e and s w count from the east-west line
     }
     if (std::isnan(theta)) {
-        // The NaN is carried with its sign, as x86-64's arithmetic carries
-        // it; RISC-V's and MIPS's would give their own positive NaN instead.
         bearing = theta;
     }
+    const Separator separator = DecimalSeparator();
+    if (separator.size == 1 && !std::isnan(bearing)) {
+        char text[ShortTextCapacity];
+        const std::size_t length = PutShortBearing(text, north_south, bearing, separator.bytes[0], east_west);
+        if (!ReplaceInPlace(out, text, length)) {
+            out.assign(text, length);
+        }
+        return;
+    }
     char text[WrittenCapacity];
-    const std::size_t length = PutBearing(text, north_south, bearing, east_west);
+    const std::size_t length = PutBearing(text, north_south, bearing, east_west, separator);
     // The text replaces what `out` held. Up to 15 bytes (every text but one
     // with a separator of 10 bytes or more) fit the string's own buffer, so
     // this cannot fail; a longer one is allocated before `out` is changed,

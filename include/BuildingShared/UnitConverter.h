@@ -19,6 +19,8 @@
 #include <CorvaneGeomM02/DVec3d.h>
 #include <CorvaneM02/Utf8String.h>
 
+#include <cstddef>
+
 // BUILDINGSHARED_API marks what the library exports: on Windows the DLL
 // exports it (BuildingShared_EXPORTS is defined while the DLL itself is
 // compiled) and its users import it; elsewhere it has default visibility in
@@ -127,14 +129,13 @@ public:
     // nearest, in the order given. Where C runtimes differ (the Windows
     // one's locales, strtod and printf), docs/platforms.md says so, under
     // "The C runtime's number text". The steps name their constants:
-    //   FullTurn = 6.283185307179586           2π
-    //   HalfTurn = 3.141592653589793           π, between n and s
-    //   QuarterTurn = 1.5707963267948966       π/2, between e and w; the
-    //                                          largest bearing angle
-    //   ThreeQuarterTurn = 4.71238898038469    3π/2, between w and e
-    //   DegreesPerRadian = 57.29577951308232   180/π
-    //   RadiansPerDegree = 0.017453292519943295  π/180
-    //   RightAngle = 90.0                      degrees in a quadrant
+    static constexpr double FullTurn = 6.283185307179586;          ///< 2π
+    static constexpr double HalfTurn = 3.141592653589793;          ///< π, between n and s
+    static constexpr double QuarterTurn = 1.5707963267948966;      ///< π/2, between e and w; the largest bearing angle
+    static constexpr double ThreeQuarterTurn = 4.71238898038469;   ///< 3π/2, between w and e
+    static constexpr double DegreesPerRadian = 57.29577951308232;  ///< 180/π
+    static constexpr double RadiansPerDegree = 0.017453292519943295;  ///< π/180
+    static constexpr double RightAngle = 90.0;                        ///< degrees in a quadrant
 
     /// Writes into `out` the bearing string of `direction`, in decimal
     /// degrees with two decimals: (1, 2, 0) gives "n26.57e", east "n90.00e",
@@ -169,6 +170,15 @@ public:
     /// could fail is done.
     static void DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d direction);
 
+    // The reader's constants, beside the bearing constants above:
+    static constexpr double PackedMinutesScale = 100.0;                   ///< moves the minutes in front of the point
+    static constexpr double PackedMinute = 0.01;                          ///< one minute in packed degrees
+    static constexpr double DegreesPerMinute = 0.016666666666666666;      ///< 1/60
+    static constexpr double PackedSecondsToDegrees = 2.7777777777777777;  ///< 10000/3600
+    static constexpr double ExactMinutesLimit = 1e13;                     ///< where the whole-minute rule stops
+    /// Bytes of the longest text read, its terminator included.
+    static constexpr std::size_t TextCapacity = 100;
+
     /// Reads the bearing string `text` into `angle`, the direction angle in
     /// radians, and returns 0; or returns FailureStatus for a text that is
     /// not one. The form: white space, n or s, a number that strtod takes
@@ -177,14 +187,7 @@ public:
     /// not after), e or w, white space. The number is packed degrees:
     /// n45.3015e is 45° 30' 15" east of north, 0.7765987950853104; minutes
     /// and seconds above 59 count as written. The steps, with the constants
-    /// above and
-    ///   PackedMinutesScale = 100.0                 moves the minutes in front of the point
-    ///   PackedMinute = 0.01                        one minute in packed degrees
-    ///   DegreesPerMinute = 0.016666666666666666    1/60
-    ///   PackedSecondsToDegrees = 2.7777777777777777  10000/3600
-    ///   ExactMinutesLimit = 1e13                   where the whole-minute rule stops
-    ///   TextCapacity = 100                         bytes of the longest text read, its terminator included
-    /// are:
+    /// above, are:
     ///   1. a null `text`, or one of TextCapacity bytes or more (the limit
     ///      counts bytes, white space included, not characters):
     ///      FailureStatus;
