@@ -23,7 +23,6 @@
 #include <BuildingShared/UnitConverter.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -219,8 +218,7 @@ char* PutCut(char* p, const char* last, const char* bytes, std::size_t size)
 /// returns its length. Only a separator of 18 bytes or more is cut: the
 /// letter, two digits, the separator and the tail of three bytes then take
 /// 24 bytes or more.
-std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west,
-                       const Separator& separator)
+std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double bearing, char east_west)
 {
     char* p = text;
     *p++ = north_south;
@@ -242,64 +240,13 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
         *p++ = static_cast<char>('0' + whole / 10);
     }
     *p++ = static_cast<char>('0' + whole % 10);
+    const Separator separator = DecimalSeparator();
     const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
                          east_west};
     char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
     p = PutCut(p, last, separator.bytes, separator.size);
     p = PutCut(p, last, tail, sizeof tail);
     return static_cast<std::size_t>(p - text);
-}
-
-/// Most bytes of a text that PutShortBearing writes, its terminator after
-/// them: "n90.00e".
-constexpr std::size_t ShortTextCapacity = 8;
-
-/// Writes into `text` PutBearing's text of the letters and `bearing` (from 0
-/// to 90) with a one-byte separator, and a zero byte after it; returns its
-/// length, 6 or 7. The same bytes, because:
-///  1. the rounding and the digits are PutBearing's: the letter, the whole
-///     degrees (a tens digit from 10 on), the separator, two digits of the
-///     hundredths, the letter;
-///  2. seven bytes are never cut: only a separator of 18 bytes or more is.
-/// The bytes are made in one word, the first in its lowest byte, and stored
-/// at once.
-std::size_t PutShortBearing(char (&text)[ShortTextCapacity], char north_south, double bearing, char separator,
-                            char east_west)
-{
-    const Hundredths rounded = RoundToHundredths<RoundingStep::Arithmetic>(bearing);
-    const auto whole = static_cast<unsigned>(rounded.whole);  // 0 to 90
-    const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
-    const std::uint64_t from_units = ('0' + whole % 10) | (byte(separator) << 8) |
-                                     (std::uint64_t{'0' + rounded.cents / 10} << 16) |
-                                     (std::uint64_t{'0' + rounded.cents % 10} << 24) | (byte(east_west) << 32);
-    const bool two_digits = whole >= 10;
-    const std::uint64_t number = two_digits ? (from_units << 8) | ('0' + whole / 10) : from_units;
-    std::uint64_t word = byte(north_south) | (number << 8);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word);
-    }
-    std::memcpy(text, &word, sizeof word);
-    return two_digits ? 7 : 6;
-}
-
-/// Replaces what `out` holds with the `length` bytes of `text` (6 or 7, a
-/// zero byte after them), in the string's own buffer where they fit it;
-/// returns false, with `out` untouched, where they do not. Sound, because:
-///  1. resize within the capacity allocates nothing, so nothing can fail
-///     once `out` is changed, and it leaves `out` `length` bytes long;
-///  2. the two copies of four bytes, overlapping for a text of 6, write
-///     bytes 0 to `length` of `out`: the text and its terminator, a zero
-///     byte, which is what the terminator of a std::string must stay.
-bool ReplaceInPlace(Utf8String& out, const char (&text)[ShortTextCapacity], std::size_t length)
-{
-    if (length > out.capacity()) {
-        return false;
-    }
-    out.resize(length);
-    char* const bytes = out.data();
-    std::memcpy(bytes, text, 4);
-    std::memcpy(bytes + length - 3, text + length - 3, 4);
-    return true;
 }
 
 }  // namespace
@@ -392,17 +339,8 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
     if (std::isnan(theta)) {
         bearing = theta;
     }
-    const Separator separator = DecimalSeparator();
-    if (separator.size == 1 && !std::isnan(bearing)) {
-        char text[ShortTextCapacity];
-        const std::size_t length = PutShortBearing(text, north_south, bearing, separator.bytes[0], east_west);
-        if (!ReplaceInPlace(out, text, length)) {
-            out.assign(text, length);
-        }
-        return;
-    }
     char text[WrittenCapacity];
-    const std::size_t length = PutBearing(text, north_south, bearing, east_west, separator);
+    const std::size_t length = PutBearing(text, north_south, bearing, east_west);
     // The text replaces what `out` held. Up to 15 bytes (every text but one
     // with a separator of 10 bytes or more) fit the string's own buffer, so
     // this cannot fail; a longer one is allocated before `out` is changed,
