@@ -1,8 +1,8 @@
 // Timings of BuildingShared's operations beside what a caller would write or
 // use instead, and beside the bare conversion that each text operation
-// cannot do without, all in one run. No timing is asserted anywhere: the
-// run ends with the ratios of its rows (the medians where the run has
-// repetitions).
+// cannot do without, all in one run. No timing is asserted anywhere: in
+// the console format the run ends with the ratios of its rows' CPU times
+// (the medians where the run has repetitions).
 #include <BuildingShared/UnitConverter.h>
 
 #include <benchmark/benchmark.h>
@@ -277,6 +277,14 @@ void WriteBuildingShared(benchmark::State& state)
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
+// The one conversion that the writer cannot do without: the direction's
+// angle, as DVec3d::AngleToXY takes it from the +X axis.
+void WriteAtan2(benchmark::State& state)
+{
+    TimeBearings(state,
+                 [](const BearingCase& c) { benchmark::DoNotOptimize(std::atan2(c.direction.y, c.direction.x)); });
+}
+
 // What the writer cannot do without: the direction's angle and its text
 // with two decimals.
 void WriteAtan2ToChars(benchmark::State& state)
@@ -326,22 +334,27 @@ void WriteGeographicLib(benchmark::State& state)
 }
 #endif
 
-/// The console's rows, then the ratio of each operation to the rows it is
-/// compared with: the bare conversion and the peers.
-class RatioReporter : public benchmark::ConsoleReporter {
+/// The rows in the format that --benchmark_format names, as Google
+/// Benchmark's own reporter writes them; after console rows (and only
+/// there), the ratio of each operation to the rows it is compared with, the
+/// bare conversions and the peers, from CPU time.
+class WithRatios : public benchmark::BenchmarkReporter {
 public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours, so that the rows can be filtered
+    /// `rows` writes the rows; it stays Google Benchmark's to delete.
+    explicit WithRatios(benchmark::BenchmarkReporter* rows) : rows_(rows) {}
+
+    bool ReportContext(const Context& context) override { return rows_->ReportContext(context); }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        rows_->ReportRuns(runs);
         for (const Run& run : runs) {
             // The median of repetitions, or the one run without them.
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if ((median || run.run_type == Run::RT_Iteration) && !run.error_occurred) {
                 const std::string name = run.run_name.function_name;
                 if (median || times_.count(name) == 0) {
-                    times_[name] = run.GetAdjustedRealTime();
+                    times_[name] = run.GetAdjustedCPUTime();
                 }
             }
         }
@@ -349,15 +362,23 @@ public:
 
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        rows_->Finalize();
+        if (dynamic_cast<benchmark::ConsoleReporter*>(rows_) != nullptr) {
+            PrintRatios(rows_->GetOutputStream());
+        }
+    }
+
+private:
+    void PrintRatios(std::ostream& out) const
+    {
         static const char* const kRatios[][2] = {
-            {"Display/BuildingShared", "Display/to_chars"},  {"Display/BuildingShared", "Display/fmt"},
-            {"Parse/BuildingShared", "Parse/from_chars"},    {"Parse/BuildingShared", "Parse/proj_dmstor"},
-            {"Parse/BuildingShared", "Parse/GeographicLib"}, {"Write/BuildingShared", "Write/atan2_to_chars"},
-            {"Write/BuildingShared", "Write/proj_rtodms"},   {"Write/BuildingShared", "Write/GeographicLib"},
+            {"Display/BuildingShared", "Display/to_chars"},   {"Display/BuildingShared", "Display/fmt"},
+            {"Parse/BuildingShared", "Parse/from_chars"},     {"Parse/BuildingShared", "Parse/proj_dmstor"},
+            {"Parse/BuildingShared", "Parse/GeographicLib"},  {"Write/BuildingShared", "Write/atan2"},
+            {"Write/BuildingShared", "Write/atan2_to_chars"}, {"Write/BuildingShared", "Write/proj_rtodms"},
+            {"Write/BuildingShared", "Write/GeographicLib"},
         };
-        std::ostream& out = GetOutputStream();
-        out << "\nRatios of the times above (each row's median where repeated):\n";
+        out << "\nRatios of the CPU times above (each row's median where repeated):\n";
         for (const auto& ratio : kRatios) {
             const auto mine = times_.find(ratio[0]);
             const auto other = times_.find(ratio[1]);
@@ -368,7 +389,7 @@ public:
         }
     }
 
-private:
+    benchmark::BenchmarkReporter* rows_;
     std::map<std::string, double> times_;
 };
 
@@ -418,12 +439,15 @@ int main(int argc, char** argv)
 #if defined(BUILDINGSHARED_BENCH_GEOGRAPHICLIB)
     benchmark::RegisterBenchmark("Write/GeographicLib", WriteGeographicLib);
 #endif
+    benchmark::RegisterBenchmark("Write/atan2", WriteAtan2);
     benchmark::RegisterBenchmark("Write/atan2_to_chars", WriteAtan2ToChars);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    // The reporter that --benchmark_format (or BENCHMARK_FORMAT) chooses;
+    // --benchmark_out gets Google Benchmark's own file reporter.
+    WithRatios reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -16,6 +16,10 @@
 // ties to even, as "%.2f" does (Hundredths.h). The reader converts the
 // common text, digits with at most one separator, by one correctly rounded
 // division, as strtod would; every other text goes to strtod itself.
+//
+// A NaN, read or given, is carried through unchanged, its sign and payload
+// with it, on every processor, not remade by the arithmetic
+// (docs/platforms.md, "NaN sign").
 #include "ExactArithmetic.h"
 
 #include <BuildingShared/UnitConverter.h>
@@ -296,9 +300,6 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
         }
     }
 
-    // A NaN that the text gives is carried to the bearing as read, its sign
-    // and payload with it, as x86-64's arithmetic carries it; RISC-V's and
-    // MIPS's would give their own positive NaN instead.
     const double bearing = std::isnan(packed) ? packed : DecimalDegrees(packed) * RadiansPerDegree;
     angle = bearing;
     // From 0 to 90 degrees; NaN fails too. A negative number fails even where
@@ -340,8 +341,6 @@ void UnitConverter::DirectionToMeetsAndBoundsString(Utf8String& out, DVec3d dire
         bearing = RightAngle - bearing;  // n e and s w count from the east-west line
     }
     if (std::isnan(theta)) {
-        // The NaN is carried with its sign, as x86-64's arithmetic carries
-        // it; RISC-V's and MIPS's would give their own positive NaN instead.
         bearing = theta;
     }
     char text[WrittenCapacity];

@@ -533,6 +533,27 @@ TEST(BearingWrite, ReplacesWhateverTheOutputHeld)
     EXPECT_EQ(std::string(out.c_str()), "n45.00e");
 }
 
+// The text replaces the output's whole content, whatever its length was
+// before: shorter, as long or longer, in the string's own buffer or on the
+// heap; a text of six bytes and one of seven, each with its terminator.
+TEST(BearingWrite, ReplacesOutputsOfEveryLength)
+{
+    const std::string held[] = {"",        "a",        "abcde",           "abcdef",
+                                "abcdefg", "abcdefgh", "fifteen bytes..", "sixteen bytes..."};
+    const struct {
+        double x, y;
+        const char* expected;
+    } texts[] = {{1, 1, "n45.00e"}, {1, 10, "n5.71e"}};
+    for (const std::string& before : held) {
+        for (const auto& text : texts) {
+            Utf8String out(before);
+            UnitConverter::DirectionToMeetsAndBoundsString(out, DVec3d::From(text.x, text.y, 0));
+            EXPECT_EQ(out, text.expected) << "after \"" << before << '"';
+            EXPECT_EQ(std::string(out.c_str()), text.expected) << "after \"" << before << '"';
+        }
+    }
+}
+
 // The writer's whole degrees read back unchanged; its other angles read as
 // other angles, since the reader takes the decimals as minutes.
 TEST(BearingRoundTrip, WholeDegreesReadBackUnchanged)
