@@ -22,8 +22,7 @@ set(format "${CMAKE_MATCH_1}")
 # writes of the floating-point control register.
 if(format MATCHES "x86-64|i386")
   set(fused "v?f(n?m(add|sub)|maddsub|msubadd)[0-9]*[ps][sdh]")
-  # Not fldcw: 32-bit code saves, sets and restores the x87 control word
-  # around each conversion of a double to a 64-bit integer.
+  # Not fldcw (docs/threats.md, "Options the configure step cannot see").
   set(control "v?ldmxcsr")
 elseif(format MATCHES "aarch64")
   set(fused "fn?m(add|sub)|fml[as]")
