@@ -1,9 +1,9 @@
-// The example program as a process: its options and exit status, the
+// The parcel program as a process: its options and exit status, the
 // files that it writes (whole or not at all, over what kind of target),
 // its standard output, the drawing against the report, against the copy in
 // the repository, and (on Linux) against a real XML parser and SVG
 // renderer. The traverse and the figures' text are tested in-process, by
-// parcel_traverse_test.cpp.
+// traverse_test.cpp.
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-// Built with AddressSanitizer or ThreadSanitizer, as the example is then.
+// Built with AddressSanitizer or ThreadSanitizer, as the program is then.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define PARCEL_TEST_SANITIZED
@@ -42,7 +42,7 @@
 
 namespace {
 
-/// How a run of the example differs from a plain one.
+/// How a run of the program differs from a plain one.
 struct Launch {
     std::string out;           ///< its standard output, if not a file of the test's
     long long file_size = -1;  ///< the most that it may write to a file, if limited (RLIMIT_FSIZE)
@@ -115,7 +115,7 @@ std::string WithoutGroups(std::string text)
 // directory with the test's name and the process id in its name and removed
 // with everything in it when the test ends, so that tests run in parallel,
 // or from other build trees at the same time, never share a file.
-class ParcelExample : public testing::Test {
+class ParcelProgram : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -170,9 +170,9 @@ protected:
         return RunParcel(std::vector<std::string>{argument});
     }
 
-    // Runs the example on `arguments` with its output and errors in files,
+    // Runs the program on `arguments` with its output and errors in files,
     // as a separate process, without a shell. A cross build's tests, which
-    // run under an emulator, start the example through it (PARCEL_LAUNCHER).
+    // run under an emulator, start the program through it (PARCEL_LAUNCHER).
     Outcome RunParcel(const std::vector<std::string>& arguments, const Launch& launch = {}) const
     {
         // Files of this run's own: a file that the last run's program has
@@ -352,7 +352,7 @@ std::vector<std::string> Listing(const std::string& folder)
 
 const char* const kSmallTraverse = "# four courses\nn0e 200\nn90e 100.6\ns0e 199.4\nn90w 100\n";
 
-TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
+TEST_F(ParcelProgram, OptionsLeaveOutWhatTheUserTurnsOff)
 {
     const std::string full = RunParcel(PARCEL_FILE).out;
     const std::size_t summary = full.find("perimeter");
@@ -403,7 +403,7 @@ TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
     }
 }
 
-TEST_F(ParcelExample, RefusesBadInputWithAMessageAndNoReport)
+TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
 {
     const struct {
         const char* name;
@@ -438,7 +438,7 @@ TEST_F(ParcelExample, RefusesBadInputWithAMessageAndNoReport)
     EXPECT_NE(doubtful.out.find("\n2  n45.7500e  N 46°15'00\" E"), std::string::npos) << doubtful.out;
 }
 
-TEST_F(ParcelExample, WritesTheDrawingInTheRepository)
+TEST_F(ParcelProgram, WritesTheDrawingInTheRepository)
 {
     // Over a file of the same name, which the drawing replaces.
     const std::string drawing = WriteFile("parcel.svg", "an older drawing");
@@ -448,13 +448,13 @@ TEST_F(ParcelExample, WritesTheDrawingInTheRepository)
     EXPECT_EQ(run.out, RunParcel(PARCEL_FILE).out) << "the drawing changes nothing in the report";
     EXPECT_TRUE(Bytes(drawing) == Bytes(PARCEL_DRAWING))
         << "the program's drawing differs from " PARCEL_DRAWING
-           " (made again by build/default/examples/parcel --svg examples/parcel.svg examples/parcel.txt)";
+           " (made again by build/default/tools/parcel/parcel --svg tools/parcel/parcel.svg tools/parcel/parcel.txt)";
     EXPECT_EQ(Listing(dir_name()),
               (std::vector<std::string>{"parcel.svg", "parcel1.err", "parcel1.out", "parcel2.err", "parcel2.out"}))
         << "no temporary file left";
 }
 
-TEST_F(ParcelExample, WritesToStandardOutputInPlaceOfTheReport)
+TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
 {
     const Outcome drawing = RunParcel({"--svg", "-", PARCEL_FILE});
     ASSERT_EQ(drawing.status, 0) << drawing.err;
@@ -485,7 +485,7 @@ TEST_F(ParcelExample, WritesToStandardOutputInPlaceOfTheReport)
     EXPECT_NE(again.out.find("perimeter   1,401.99 ft"), std::string::npos) << again.out;
 }
 
-TEST_F(ParcelExample, DrawsTheOutlinesAtTheReportsCorners)
+TEST_F(ParcelProgram, DrawsTheOutlinesAtTheReportsCorners)
 {
     const struct {
         const char* name;
@@ -527,7 +527,7 @@ TEST_F(ParcelExample, DrawsTheOutlinesAtTheReportsCorners)
     }
 }
 
-TEST_F(ParcelExample, LeavesNoFileBehindWhenItFails)
+TEST_F(ParcelProgram, LeavesNoFileBehindWhenItFails)
 {
     const std::string folder = Path("drawings");
     std::filesystem::create_directory(folder);
@@ -560,7 +560,7 @@ TEST_F(ParcelExample, LeavesNoFileBehindWhenItFails)
 }
 
 #if !defined(_WIN32)
-TEST_F(ParcelExample, KeepsTheModeAndNeverWritesThroughALink)
+TEST_F(ParcelProgram, KeepsTheModeAndNeverWritesThroughALink)
 {
     // A drawing of mode 0600 stays 0600; a new one takes the umask's mode.
     const std::string drawing = WriteFile("private.svg", "an older drawing");
@@ -605,7 +605,7 @@ TEST_F(ParcelExample, KeepsTheModeAndNeverWritesThroughALink)
     }
 }
 
-TEST_F(ParcelExample, AFullStandardOutputLeavesNoFileAndExits2)
+TEST_F(ParcelProgram, AFullStandardOutputLeavesNoFileAndExits2)
 {
     // The report cannot be written: the drawing is not put in place either.
     const std::string folder = Path("out");
@@ -616,7 +616,7 @@ TEST_F(ParcelExample, AFullStandardOutputLeavesNoFileAndExits2)
     EXPECT_TRUE(Listing(folder).empty());
 }
 
-TEST_F(ParcelExample, APipeThatNobodyReadsLeavesNoFileAndExits2)
+TEST_F(ParcelProgram, APipeThatNobodyReadsLeavesNoFileAndExits2)
 {
     const std::string folder = Path("out");
     std::filesystem::create_directory(folder);
@@ -628,7 +628,7 @@ TEST_F(ParcelExample, APipeThatNobodyReadsLeavesNoFileAndExits2)
     EXPECT_EQ(Listing(folder), std::vector<std::string>{}) << "nothing left, the temporary file neither";
 }
 
-TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)
+TEST_F(ParcelProgram, AWriteThatFailsPartWayLeavesNoFileAndExits2)
 {
     // A file-size limit below the drawing's size: the write fails part-way,
     // as on a full disk.
@@ -642,17 +642,17 @@ TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)
     EXPECT_EQ(Listing(folder), std::vector<std::string>{});
 }
 
-TEST_F(ParcelExample, RunningOutOfMemoryGivesAMessageAndExits2)
+TEST_F(ParcelProgram, RunningOutOfMemoryGivesAMessageAndExits2)
 {
 #if defined(PARCEL_LAUNCHER)
-    GTEST_SKIP() << "the example starts through a launcher (an emulator or the cross loader), which needs more "
-                    "address space than the test gives the example";
+    GTEST_SKIP() << "the program starts through a launcher (an emulator or the cross loader), which needs more "
+                    "address space than the test gives the program";
 #elif defined(PARCEL_TEST_SANITIZED)
-    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the test gives the example";
+    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the test gives the program";
 #else
     const char* preload = std::getenv("LD_PRELOAD");  // NOLINT(concurrency-mt-unsafe): no thread changes it
     if (preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos) {
-        GTEST_SKIP() << "under valgrind, which needs more address space than the test gives the example";
+        GTEST_SKIP() << "under valgrind, which needs more address space than the test gives the program";
     }
     // A line without end: /dev/zero's bytes fill memory before one ends.
     const Outcome run = RunParcel({"--svg", Path("parcel.svg"), "/dev/zero"}, {"", -1, 512LL << 20});
@@ -663,7 +663,7 @@ TEST_F(ParcelExample, RunningOutOfMemoryGivesAMessageAndExits2)
 #endif
 }
 
-TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
+TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
 {
     // Comments and file names with control characters, bytes that are not
     // UTF-8 and U+FFFE, as well as markup.
@@ -713,12 +713,12 @@ TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
 }
 #endif
 
-TEST_F(ParcelExample, ReadmeShowsTheCommittedDrawing)
+TEST_F(ParcelProgram, ReadmeShowsTheCommittedDrawing)
 {
     // The report above it is held to what the program prints by the README
     // test of the Quick start.
     const std::string readme = Slurp(PARCEL_README);
-    EXPECT_NE(readme.find("](examples/parcel.svg)"), std::string::npos) << "the README shows the drawing";
+    EXPECT_NE(readme.find("](tools/parcel/parcel.svg)"), std::string::npos) << "the README shows the drawing";
 }
 
 }  // namespace

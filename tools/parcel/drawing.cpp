@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bearing_notation.h"
 #include "drawing_page.h"
 #include "figures.h"
 #include "svg_text.h"
