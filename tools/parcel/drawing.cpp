@@ -66,7 +66,7 @@ std::string DrawingPage::Svg()
     ScaleBar();
     ClosureInset();
     svg_ << "</svg>\n";
-    return svg_.str();
+    return svg_.Text();
 }
 
 void DrawingPage::Bounds()
