@@ -13,6 +13,7 @@
 #else
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -792,49 +793,67 @@ TEST_F(ParcelProgram, RunningOutOfMemoryWhileWritingLeavesEveryTargetAsItWas)
     if (const char* why = MemoryLimitUnusable()) {
         GTEST_SKIP() << why;
     }
-    // Large outputs: the report, the drawing and the courses of 20,000
-    // courses, over targets that exist. The least address space in which
-    // the run does all is searched for; at every limit tried it does all,
-    // or nothing but say so.
+    // Large outputs of 20,000 courses, over targets that exist: the report
+    // with the drawing and the courses, and the drawing with a short report.
+    // The least address space in which the run does all is searched for; at
+    // every limit tried it does all, or nothing but say so.
     const std::string courses = WriteFile("circle.txt", Circle(20000));
-    const std::string drawing = WriteFile("circle.svg", "an older drawing");
-    const std::string adjusted = WriteFile("adjusted.txt", "older courses");
-    const std::vector<std::string> arguments = {"--svg", drawing, "--adjusted-courses", adjusted, courses};
-    const Outcome whole = RunParcel({"--svg", Path("whole.svg"), "--adjusted-courses", Path("whole.txt"), courses});
-    ASSERT_EQ(whole.status, 0) << whole.err;
-    const std::string whole_drawing = Bytes(Path("whole.svg"));
-    const std::string whole_courses = Bytes(Path("whole.txt"));
-    const std::vector<std::string> listing = Listing(dir_name());
-
-    constexpr long long kPrecision = 256LL << 10;
-    long long enough = 4LL << 30;
-    long long too_little = 0;
-    while (enough - too_little > kPrecision) {
-        const long long limit = too_little + (enough - too_little) / 2;
-        const Outcome run = RunParcel(arguments, WithMemory(limit));
-        const std::string at = "with " + std::to_string(limit) + " bytes of address space";
-        if (run.status == 0) {
-            enough = limit;
-            EXPECT_TRUE(run.out == whole.out) << at << ": the report cut short, " << run.out.size() << " bytes";
-            EXPECT_TRUE(Bytes(drawing) == whole_drawing) << at << ": the drawing cut short";
-            EXPECT_TRUE(Bytes(adjusted) == whole_courses) << at << ": the courses cut short";
-            // The next run replaces them again, from the older texts.
-            std::ofstream(drawing) << "an older drawing";
-            std::ofstream(adjusted) << "older courses";
-        } else {
-            too_little = limit;
-            EXPECT_EQ(run.status, 2) << at << ": " << run.err;
-            EXPECT_EQ(run.err, "parcel: out of memory\n") << at;
-            EXPECT_EQ(run.out, "") << at;
-            EXPECT_EQ(Bytes(drawing), "an older drawing") << at;
-            EXPECT_EQ(Bytes(adjusted), "older courses") << at;
+    const std::string older = "an older text";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;  ///< each an option and its file's name
+        std::vector<std::string> report;
+    } cases[] = {
+        {"the report, drawing and courses", {"--svg", "circle.svg", "--adjusted-courses", "adjusted.txt"}, {}},
+        {"the drawing", {"--svg", "circle.svg"}, {"--no-courses", "--no-adjust"}},
+    };
+    for (const auto& c : cases) {
+        // The whole texts, made without a limit, into files of their own.
+        std::vector<std::string> arguments = c.report;
+        std::vector<std::string> whole_arguments = c.report;
+        std::vector<std::string> targets;
+        for (std::size_t i = 0; i < c.options.size(); i += 2) {
+            targets.push_back(WriteFile(c.options[i + 1], older));
+            arguments.insert(arguments.end(), {c.options[i], targets.back()});
+            whole_arguments.insert(whole_arguments.end(), {c.options[i], Path("whole-" + c.options[i + 1])});
         }
-        EXPECT_EQ(Added(dir_name(), listing), std::vector<std::string>{}) << at << ": no temporary file left";
+        arguments.push_back(courses);
+        whole_arguments.push_back(courses);
+        const Outcome whole = RunParcel(whole_arguments);
+        ASSERT_EQ(whole.status, 0) << c.name << ": " << whole.err;
+        const std::vector<std::string> listing = Listing(dir_name());
+
+        constexpr long long kPrecision = 256LL << 10;
+        long long enough = 4LL << 30;
+        long long too_little = 0;
+        while (enough - too_little > kPrecision) {
+            const long long limit = too_little + (enough - too_little) / 2;
+            const Outcome run = RunParcel(arguments, WithMemory(limit));
+            const std::string at = std::string(c.name) + " with " + std::to_string(limit) + " bytes of address space";
+            if (run.status == 0) {
+                enough = limit;
+                EXPECT_TRUE(run.out == whole.out) << at << ": the report cut short, " << run.out.size() << " bytes";
+            } else {
+                too_little = limit;
+                EXPECT_EQ(run.status, 2) << at << ": " << run.err;
+                EXPECT_EQ(run.err, "parcel: out of memory\n") << at;
+                EXPECT_EQ(run.out, "") << at;
+            }
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const std::string expected = run.status == 0 ? Bytes(Path("whole-" + c.options[2 * i + 1])) : older;
+                EXPECT_TRUE(Bytes(targets[i]) == expected)
+                    << at << ": " << targets[i] << " is neither as it was nor whole, " << Bytes(targets[i]).size()
+                    << " bytes";
+                std::ofstream(targets[i]) << older;  // for the next run to replace
+            }
+            EXPECT_EQ(Added(dir_name(), listing), std::vector<std::string>{}) << at << ": no temporary file left";
+        }
+        // At the most that was too little the courses were read and
+        // measured, so it was the outputs that ran out: a short report fits
+        // in it.
+        const Outcome short_report = RunParcel({"--no-courses", "--no-adjust", courses}, WithMemory(too_little));
+        EXPECT_EQ(short_report.status, 0) << c.name << " with " << too_little << " bytes: " << short_report.err;
     }
-    // At the most that was too little the courses were read and measured,
-    // so it was the outputs that ran out: a short report fits in it.
-    const Outcome short_report = RunParcel({"--no-courses", "--no-adjust", courses}, WithMemory(too_little));
-    EXPECT_EQ(short_report.status, 0) << "with " << too_little << " bytes: " << short_report.err;
 }
 
 /// Descriptors that the test closes when it ends.
@@ -975,14 +994,20 @@ TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlante
             StartParcel({"--svg", drawing, "--adjusted-courses", folder + "/adjusted.txt", courses}, blocked);
         close(ends[1]);
         ASSERT_GT(pid, 0);
-        // The ctest timeout bounds the wait, should neither come.
-        std::vector<std::string> added;
+        // The program makes its temporary files, then writes the report:
+        // once some of it is in the pipe, both are there and it waits. The
+        // ctest timeout bounds the wait, should neither come.
+        int waiting = 0;
         int raw = 0;
-        while (added.size() < 2 && waitpid(pid, &raw, WNOHANG) == 0) {
+        bool ended = false;
+        while (waiting == 0 && !ended) {
             usleep(1000);
-            added = Added(folder, before);
+            ended = waitpid(pid, &raw, WNOHANG) == pid;
+            ASSERT_EQ(ioctl(unread.get(), FIONREAD, &waiting), 0);
         }
-        ASSERT_EQ(added.size(), 2U) << "signal " << signal << ": the program ended before it made two temporary files";
+        ASSERT_FALSE(ended) << "signal " << signal << ": the program ended before the signal, status " << raw;
+        const std::vector<std::string> added = Added(folder, before);
+        ASSERT_EQ(added.size(), 2U) << "signal " << signal << ": the two temporary files while the report is written";
         temporary = folder + "/" + added[0];
         ASSERT_EQ(kill(pid, signal), 0);
         const Outcome run = Finish(pid);
