@@ -1030,6 +1030,45 @@ TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlante
     EXPECT_NE(Bytes(drawing), "an older drawing");
 }
 
+TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritten)
+{
+    // While the program waits on the report, its temporary files made, the
+    // courses' target becomes a folder: the drawing takes its place, the
+    // courses cannot, and the message says what was written.
+    const std::string courses = WriteFile("circle.txt", Circle(5000));
+    const std::string drawing = WriteFile("circle.svg", "an older drawing");
+    const std::string adjusted = WriteFile("adjusted.txt", "older courses");
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    const Descriptor report(ends[0]);
+    Launch blocked;
+    blocked.out_fd = ends[1];
+    const pid_t pid = StartParcel({"--svg", drawing, "--adjusted-courses", adjusted, courses}, blocked);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    int waiting = 0;
+    while (waiting == 0) {
+        usleep(1000);
+        ASSERT_EQ(ioctl(report.get(), FIONREAD, &waiting), 0);
+    }
+    std::filesystem::remove(adjusted);
+    std::filesystem::create_directory(adjusted);
+    std::string printed;
+    char block[1 << 16];
+    for (ssize_t got = 0; (got = read(report.get(), block, sizeof block)) > 0;) {
+        printed.append(block, static_cast<std::size_t>(got));
+    }
+    const Outcome run = Finish(pid);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "parcel: cannot write " + adjusted + ": not a regular file (written: standard output, " +
+                           drawing + ")\n");
+    EXPECT_EQ(printed, RunParcel(courses).out);
+    EXPECT_NE(Bytes(drawing), "an older drawing");
+    EXPECT_TRUE(std::filesystem::is_directory(adjusted));
+    EXPECT_EQ(Added(dir_name(), {"adjusted.txt", "circle.svg", "circle.txt"}), std::vector<std::string>{})
+        << "no temporary left";
+}
+
 TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
 {
     // Comments and file names with control characters, bytes that are not
