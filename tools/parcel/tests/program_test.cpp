@@ -1047,8 +1047,10 @@ TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritt
     close(ends[1]);
     ASSERT_GT(pid, 0);
     int waiting = 0;
+    int raw = 0;
     while (waiting == 0) {
         usleep(1000);
+        ASSERT_NE(waitpid(pid, &raw, WNOHANG), pid) << "the program ended before it wrote the report, status " << raw;
         ASSERT_EQ(ioctl(report.get(), FIONREAD, &waiting), 0);
     }
     std::filesystem::remove(adjusted);
