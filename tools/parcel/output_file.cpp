@@ -79,8 +79,16 @@ int Reserve(const std::string& path, const std::string& name)
 constexpr int kAttempts = 100;  ///< names tried before giving up
 
 /// Windows ends a console program without a handler that could remove its
-/// files: nothing to hold.
-struct SignalsHeld {};
+/// files: nothing to hold. (Not trivial, so that a variable of it counts
+/// as used.)
+struct SignalsHeld {
+    SignalsHeld() {}   // NOLINT(modernize-use-equals-default)
+    ~SignalsHeld() {}  // NOLINT(modernize-use-equals-default)
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    SignalsHeld(SignalsHeld&&) = delete;
+    SignalsHeld& operator=(SignalsHeld&&) = delete;
+};
 
 /// A new file of a name nobody holds, opened exclusively, its name in
 /// `slot`.

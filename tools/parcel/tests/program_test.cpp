@@ -60,6 +60,7 @@ struct Launch {
     bool closed_out = false;   ///< its standard output closed
 };
 
+#if !defined(_WIN32)
 Launch WithMemory(long long most)
 {
     Launch launch;
@@ -80,6 +81,7 @@ Launch WithOutput(const std::string& out)
     launch.out = out;
     return launch;
 }
+#endif
 
 struct Outcome {
     int status = -1;  ///< the exit status, or -1 when it did not exit
@@ -434,6 +436,7 @@ std::vector<std::string> Listing(const std::string& folder)
     return names;
 }
 
+#if !defined(_WIN32)
 /// The names in `folder` that are not in `before`, but for the output and
 /// errors of the runs (parcel1.out, parcel1.err, ...).
 std::vector<std::string> Added(const std::string& folder, const std::vector<std::string>& before)
@@ -447,6 +450,7 @@ std::vector<std::string> Added(const std::string& folder, const std::vector<std:
     }
     return added;
 }
+#endif
 
 const char* const kSmallTraverse = "# four courses\nn0e 200\nn90e 100.6\ns0e 199.4\nn90w 100\n";
 
