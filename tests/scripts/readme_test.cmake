@@ -53,7 +53,7 @@ if(QUICK_START)
   # the README's, relative to the source tree.
   fenced(sh commands)
   string(REGEX MATCH "^[^\n]*" first "${commands}")
-  if(NOT first MATCHES "&& *[^ ]*examples/parcel +([^&]*)$")
+  if(NOT first MATCHES "&& *[^ ]*tools/parcel/parcel +([^&]*)$")
     message(FATAL_ERROR "the Quick start's first line does not end by running the example: ${first}")
   endif()
   string(STRIP "${CMAKE_MATCH_1}" arguments)

@@ -1,9 +1,9 @@
-// The example program as a process: its options and exit status, the
+// The parcel program as a process: its options and exit status, the
 // files that it writes (whole or not at all, over what kind of target),
 // its standard output, the drawing against the report, against the copy in
 // the repository, and (on Linux) against a real XML parser and SVG
 // renderer. The traverse and the figures' text are tested in-process, by
-// parcel_traverse_test.cpp.
+// traverse_test.cpp.
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -12,25 +12,31 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <spawn.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Built with AddressSanitizer or ThreadSanitizer, as the example is then.
+// Built with AddressSanitizer or ThreadSanitizer, as the program is then.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define PARCEL_TEST_SANITIZED
@@ -42,18 +48,46 @@
 
 namespace {
 
-/// How a run of the example differs from a plain one.
+/// How a run of the program differs from a plain one.
 struct Launch {
     std::string out;           ///< its standard output, if not a file of the test's
     long long file_size = -1;  ///< the most that it may write to a file, if limited (RLIMIT_FSIZE)
     long long memory = -1;     ///< the most address space that it may take, if limited (RLIMIT_AS)
     bool unread_pipe = false;  ///< standard output a pipe that nobody reads
+    std::string in;            ///< a file for its standard input, if any
+    int in_fd = -1;            ///< else a descriptor of the test's for it (a socket, a folder), if any
+    int out_fd = -1;           ///< a descriptor of the test's for its standard output, if any
+    bool closed_out = false;   ///< its standard output closed
 };
 
+#if !defined(_WIN32)
+Launch WithMemory(long long most)
+{
+    Launch launch;
+    launch.memory = most;
+    return launch;
+}
+
+Launch WithFileSize(long long most)
+{
+    Launch launch;
+    launch.file_size = most;
+    return launch;
+}
+
+Launch WithOutput(const std::string& out)
+{
+    Launch launch;
+    launch.out = out;
+    return launch;
+}
+#endif
+
 struct Outcome {
-    int status = -1;
+    int status = -1;  ///< the exit status, or -1 when it did not exit
     std::string out;
     std::string err;
+    int signal = 0;  ///< the signal that ended it, if one did
 };
 
 // A file's text; on Windows, read in text mode, its line ends become "\n".
@@ -115,7 +149,7 @@ std::string WithoutGroups(std::string text)
 // directory with the test's name and the process id in its name and removed
 // with everything in it when the test ends, so that tests run in parallel,
 // or from other build trees at the same time, never share a file.
-class ParcelExample : public testing::Test {
+class ParcelProgram : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -170,9 +204,9 @@ protected:
         return RunParcel(std::vector<std::string>{argument});
     }
 
-    // Runs the example on `arguments` with its output and errors in files,
+    // Runs the program on `arguments` with its output and errors in files,
     // as a separate process, without a shell. A cross build's tests, which
-    // run under an emulator, start the example through it (PARCEL_LAUNCHER).
+    // run under an emulator, start the program through it (PARCEL_LAUNCHER).
     Outcome RunParcel(const std::vector<std::string>& arguments, const Launch& launch = {}) const
     {
         // Files of this run's own: a file that the last run's program has
@@ -186,7 +220,13 @@ protected:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        HANDLE in_file = INVALID_HANDLE_VALUE;
+        if (!launch.in.empty()) {
+            SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+            in_file = CreateFileA(launch.in.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        }
+        startup.hStdInput = launch.in.empty() ? GetStdHandle(STD_INPUT_HANDLE) : in_file;
         startup.hStdOutput = out_file;
         startup.hStdError = err_file;
         std::string command = "\"" PARCEL_PROGRAM "\"";
@@ -206,6 +246,9 @@ protected:
         }
         CloseHandle(out_file);
         CloseHandle(err_file);
+        if (in_file != INVALID_HANDLE_VALUE) {
+            CloseHandle(in_file);
+        }
         if (!started) {
             return {};
         }
@@ -230,11 +273,44 @@ protected:
     }
 
 #if !defined(_WIN32)
+    /// Starts the program on `arguments` as RunParcel does, without waiting
+    /// for it; Finish() waits. Its errors go to a file of the test's.
+    pid_t StartParcel(const std::vector<std::string>& arguments, const Launch& launch)
+    {
+        std::vector<std::string> words;
+#if defined(PARCEL_LAUNCHER)
+        std::istringstream launcher(PARCEL_LAUNCHER);
+        for (std::string word; launcher >> word;) {
+            words.push_back(word);
+        }
+#endif
+        words.emplace_back(PARCEL_PROGRAM);
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        started_err_ = Path("parcel" + std::to_string(++runs_) + ".err");
+        return Start(words, Path("parcel" + std::to_string(runs_) + ".out"), started_err_, launch);
+    }
+
+    /// Waits for a program that StartParcel started.
+    Outcome Finish(pid_t pid) const
+    {
+        return Wait(pid, "/dev/", started_err_, {});
+    }
+#endif
+
+#if !defined(_WIN32)
     /// Runs the program words[0] on the rest, output and errors in files,
-    /// with the limits of `limits` that are not negative. Output to a
-    /// device is not read back.
+    /// as `launch` says. Output to a device is not read back.
     static Outcome Spawn(std::vector<std::string> words, const std::string& out, const std::string& err,
-                         const Launch& limits = {})
+                         const Launch& launch = {})
+    {
+        return Wait(Start(std::move(words), out, err, launch), out, err, launch);
+    }
+
+    /// Starts the program words[0] on the rest, output and errors in files,
+    /// with the limits of `launch` that are not negative and the standard
+    /// streams that it gives; -1 if it cannot.
+    static pid_t Start(std::vector<std::string> words, const std::string& out, const std::string& err,
+                       const Launch& launch)
     {
         std::vector<char*> args;
         args.reserve(words.size() + 1);
@@ -242,56 +318,65 @@ protected:
             args.push_back(word.data());
         }
         args.push_back(nullptr);
-        pid_t pid = 0;
-        if (limits.file_size < 0 && limits.memory < 0 && !limits.unread_pipe) {
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (spawned != 0) {
-                return {};
+        // posix_spawn sets no limits: the child sets its own before exec,
+        // with calls that are safe between fork and exec.
+        const auto limit = [](long long most) {
+            return most < 0 ? rlimit{RLIM_INFINITY, RLIM_INFINITY}
+                            : rlimit{static_cast<rlim_t>(most), static_cast<rlim_t>(most)};
+        };
+        const rlimit file_size = limit(launch.file_size);
+        const rlimit memory = limit(launch.memory);
+        // A pipe whose reading end is closed before the child starts.
+        int pipe_ends[2] = {-1, -1};
+        if (launch.unread_pipe && (pipe(pipe_ends) != 0 || close(pipe_ends[0]) != 0)) {
+            return -1;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int out_fd = launch.out_fd;
+            if (launch.unread_pipe) {
+                out_fd = pipe_ends[1];
+            } else if (out_fd < 0 && !launch.closed_out) {
+                out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             }
-        } else {
-            // posix_spawn sets no limits: the child sets its own before exec,
-            // with calls that are safe between fork and exec.
-            const auto limit = [](long long most) {
-                return most < 0 ? rlimit{RLIM_INFINITY, RLIM_INFINITY}
-                                : rlimit{static_cast<rlim_t>(most), static_cast<rlim_t>(most)};
-            };
-            const rlimit file_size = limit(limits.file_size);
-            const rlimit memory = limit(limits.memory);
-            // A pipe whose reading end is closed before the child starts.
-            int pipe_ends[2] = {-1, -1};
-            if (limits.unread_pipe && (pipe(pipe_ends) != 0 || close(pipe_ends[0]) != 0)) {
-                return {};
+            int in_fd = launch.in_fd;
+            if (!launch.in.empty()) {
+                in_fd = open(launch.in.c_str(), O_RDONLY);
             }
-            pid = fork();
-            if (pid == 0) {
-                const int out_fd =
-                    limits.unread_pipe ? pipe_ends[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (out_fd < 0 || err_fd < 0 || dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0 ||
-                    setrlimit(RLIMIT_FSIZE, &file_size) != 0 || setrlimit(RLIMIT_AS, &memory) != 0) {
-                    _exit(127);
-                }
-                execv(args[0], args.data());
+            const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const bool out_ok = launch.closed_out ? close(STDOUT_FILENO) == 0 || errno == EBADF
+                                                  : out_fd >= 0 && dup2(out_fd, STDOUT_FILENO) >= 0;
+            const bool in_ok =
+                (launch.in.empty() && launch.in_fd < 0) || (in_fd >= 0 && dup2(in_fd, STDIN_FILENO) >= 0);
+            // The signals that the program handles as the default has them,
+            // whatever the test's runner ignores or holds.
+            sigset_t none;
+            sigemptyset(&none);
+            if (!out_ok || !in_ok || err_fd < 0 || dup2(err_fd, STDERR_FILENO) < 0 ||
+                setrlimit(RLIMIT_FSIZE, &file_size) != 0 || setrlimit(RLIMIT_AS, &memory) != 0 ||
+                signal(SIGINT, SIG_DFL) == SIG_ERR || signal(SIGTERM, SIG_DFL) == SIG_ERR ||
+                signal(SIGHUP, SIG_DFL) == SIG_ERR || sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
                 _exit(127);
             }
-            if (limits.unread_pipe) {
-                close(pipe_ends[1]);
-            }
-            if (pid < 0) {
-                return {};
-            }
+            execv(args[0], args.data());
+            _exit(127);
         }
+        if (launch.unread_pipe) {
+            close(pipe_ends[1]);
+        }
+        return pid;
+    }
+
+    /// Waits for the program started as `pid`, and reads what it wrote.
+    static Outcome Wait(pid_t pid, const std::string& out, const std::string& err, const Launch& launch)
+    {
         int raw = 0;
-        if (waitpid(pid, &raw, 0) != pid) {
+        if (pid < 0 || waitpid(pid, &raw, 0) != pid) {
             return {};
         }
-        const bool device = out.rfind("/dev/", 0) == 0 || limits.unread_pipe;
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, device ? "" : Slurp(out), Slurp(err)};
+        const bool device = out.rfind("/dev/", 0) == 0 || launch.unread_pipe || launch.out_fd >= 0 || launch.closed_out;
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, device ? "" : Slurp(out), Slurp(err),
+                WIFSIGNALED(raw) ? WTERMSIG(raw) : 0};
     }
 
     /// Runs a tool of the build machine (not through the emulator), found
@@ -317,7 +402,8 @@ protected:
 
 private:
     std::string dir_;
-    mutable int runs_ = 0;  ///< programs run so far by this test
+    mutable int runs_ = 0;     ///< programs run so far by this test
+    std::string started_err_;  ///< the errors' file of the program that StartParcel started
 };
 
 /// The points of the drawing's element with `id`, each as its x and y text.
@@ -350,9 +436,25 @@ std::vector<std::string> Listing(const std::string& folder)
     return names;
 }
 
+#if !defined(_WIN32)
+/// The names in `folder` that are not in `before`, but for the output and
+/// errors of the runs (parcel1.out, parcel1.err, ...).
+std::vector<std::string> Added(const std::string& folder, const std::vector<std::string>& before)
+{
+    static const std::regex run_file("parcel[0-9]+\\.(out|err)");
+    std::vector<std::string> added;
+    for (const std::string& name : Listing(folder)) {
+        if (std::find(before.begin(), before.end(), name) == before.end() && !std::regex_match(name, run_file)) {
+            added.push_back(name);
+        }
+    }
+    return added;
+}
+#endif
+
 const char* const kSmallTraverse = "# four courses\nn0e 200\nn90e 100.6\ns0e 199.4\nn90w 100\n";
 
-TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
+TEST_F(ParcelProgram, OptionsLeaveOutWhatTheUserTurnsOff)
 {
     const std::string full = RunParcel(PARCEL_FILE).out;
     const std::size_t summary = full.find("perimeter");
@@ -381,6 +483,9 @@ TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
                                "--adjusted-courses FILE", "--description", "--help"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
     }
+    const Outcome short_help = RunParcel(std::vector<std::string>{"-h", PARCEL_FILE});
+    EXPECT_EQ(short_help.status, 0);
+    EXPECT_EQ(short_help.out, help.out) << "-h is --help";
 
     const struct {
         std::vector<std::string> arguments;
@@ -403,7 +508,7 @@ TEST_F(ParcelExample, OptionsLeaveOutWhatTheUserTurnsOff)
     }
 }
 
-TEST_F(ParcelExample, RefusesBadInputWithAMessageAndNoReport)
+TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
 {
     const struct {
         const char* name;
@@ -438,7 +543,7 @@ TEST_F(ParcelExample, RefusesBadInputWithAMessageAndNoReport)
     EXPECT_NE(doubtful.out.find("\n2  n45.7500e  N 46°15'00\" E"), std::string::npos) << doubtful.out;
 }
 
-TEST_F(ParcelExample, WritesTheDrawingInTheRepository)
+TEST_F(ParcelProgram, WritesTheDrawingInTheRepository)
 {
     // Over a file of the same name, which the drawing replaces.
     const std::string drawing = WriteFile("parcel.svg", "an older drawing");
@@ -448,13 +553,13 @@ TEST_F(ParcelExample, WritesTheDrawingInTheRepository)
     EXPECT_EQ(run.out, RunParcel(PARCEL_FILE).out) << "the drawing changes nothing in the report";
     EXPECT_TRUE(Bytes(drawing) == Bytes(PARCEL_DRAWING))
         << "the program's drawing differs from " PARCEL_DRAWING
-           " (made again by build/default/examples/parcel --svg examples/parcel.svg examples/parcel.txt)";
+           " (made again by build/default/tools/parcel/parcel --svg tools/parcel/parcel.svg tools/parcel/parcel.txt)";
     EXPECT_EQ(Listing(dir_name()),
               (std::vector<std::string>{"parcel.svg", "parcel1.err", "parcel1.out", "parcel2.err", "parcel2.out"}))
         << "no temporary file left";
 }
 
-TEST_F(ParcelExample, WritesToStandardOutputInPlaceOfTheReport)
+TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
 {
     const Outcome drawing = RunParcel({"--svg", "-", PARCEL_FILE});
     ASSERT_EQ(drawing.status, 0) << drawing.err;
@@ -485,7 +590,7 @@ TEST_F(ParcelExample, WritesToStandardOutputInPlaceOfTheReport)
     EXPECT_NE(again.out.find("perimeter   1,401.99 ft"), std::string::npos) << again.out;
 }
 
-TEST_F(ParcelExample, DrawsTheOutlinesAtTheReportsCorners)
+TEST_F(ParcelProgram, DrawsTheOutlinesAtTheReportsCorners)
 {
     const struct {
         const char* name;
@@ -527,7 +632,7 @@ TEST_F(ParcelExample, DrawsTheOutlinesAtTheReportsCorners)
     }
 }
 
-TEST_F(ParcelExample, LeavesNoFileBehindWhenItFails)
+TEST_F(ParcelProgram, LeavesNoFileBehindWhenItFails)
 {
     const std::string folder = Path("drawings");
     std::filesystem::create_directory(folder);
@@ -560,7 +665,7 @@ TEST_F(ParcelExample, LeavesNoFileBehindWhenItFails)
 }
 
 #if !defined(_WIN32)
-TEST_F(ParcelExample, KeepsTheModeAndNeverWritesThroughALink)
+TEST_F(ParcelProgram, KeepsTheModeAndNeverWritesThroughALink)
 {
     // A drawing of mode 0600 stays 0600; a new one takes the umask's mode.
     const std::string drawing = WriteFile("private.svg", "an older drawing");
@@ -592,31 +697,25 @@ TEST_F(ParcelExample, KeepsTheModeAndNeverWritesThroughALink)
     struct stat link_status {};
     ASSERT_EQ(lstat(link.c_str(), &link_status), 0);
     EXPECT_TRUE(S_ISLNK(link_status.st_mode));
-    // The temporary file is made by mkstemp, with O_CREAT | O_EXCL, in the
-    // target's folder: none is left, and links planted at the names that
-    // a process id would give are left alone.
-    for (int pid = getpid() + 1; pid < getpid() + 200; ++pid) {
-        symlink(victim.c_str(), (Path("private.svg.tmp") + std::to_string(pid)).c_str());
-    }
+    // The temporary file is made in the target's folder and is not left
+    // there: the run adds its own output and errors, nothing else.
+    const std::vector<std::string> before = Listing(dir_name());
     ASSERT_EQ(RunParcel({"--svg", drawing, PARCEL_FILE}).status, 0);
-    EXPECT_EQ(Slurp(victim), "not to be overwritten");
-    for (const std::string& name : Listing(dir_name())) {
-        EXPECT_NE(name.rfind(".private.svg.", 0), 0U) << name << " left behind";
-    }
+    EXPECT_EQ(Added(dir_name(), before), std::vector<std::string>{});
 }
 
-TEST_F(ParcelExample, AFullStandardOutputLeavesNoFileAndExits2)
+TEST_F(ParcelProgram, AFullStandardOutputLeavesNoFileAndExits2)
 {
     // The report cannot be written: the drawing is not put in place either.
     const std::string folder = Path("out");
     std::filesystem::create_directory(folder);
-    const Outcome full = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"/dev/full"});
+    const Outcome full = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, WithOutput("/dev/full"));
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
     EXPECT_TRUE(Listing(folder).empty());
 }
 
-TEST_F(ParcelExample, APipeThatNobodyReadsLeavesNoFileAndExits2)
+TEST_F(ParcelProgram, APipeThatNobodyReadsLeavesNoFileAndExits2)
 {
     const std::string folder = Path("out");
     std::filesystem::create_directory(folder);
@@ -628,13 +727,13 @@ TEST_F(ParcelExample, APipeThatNobodyReadsLeavesNoFileAndExits2)
     EXPECT_EQ(Listing(folder), std::vector<std::string>{}) << "nothing left, the temporary file neither";
 }
 
-TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)
+TEST_F(ParcelProgram, AWriteThatFailsPartWayLeavesNoFileAndExits2)
 {
     // A file-size limit below the drawing's size: the write fails part-way,
     // as on a full disk.
     const std::string folder = Path("out");
     std::filesystem::create_directory(folder);
-    const Outcome limited = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, {"", 4096, -1});
+    const Outcome limited = RunParcel({"--svg", folder + "/parcel.svg", PARCEL_FILE}, WithFileSize(4096));
     EXPECT_EQ(limited.status, 2);
     EXPECT_NE(limited.err.find("cannot write " + folder + "/parcel.svg: File too large"), std::string::npos)
         << limited.err;
@@ -642,28 +741,341 @@ TEST_F(ParcelExample, AWriteThatFailsPartWayLeavesNoFileAndExits2)
     EXPECT_EQ(Listing(folder), std::vector<std::string>{});
 }
 
-TEST_F(ParcelExample, RunningOutOfMemoryGivesAMessageAndExits2)
+/// Why a memory limit cannot be set on the program here, or nullptr.
+const char* MemoryLimitUnusable()
 {
 #if defined(PARCEL_LAUNCHER)
-    GTEST_SKIP() << "the example starts through a launcher (an emulator or the cross loader), which needs more "
-                    "address space than the test gives the example";
+    return "the program starts through a launcher (an emulator or the cross loader), which needs more "
+           "address space than the test gives the program";
 #elif defined(PARCEL_TEST_SANITIZED)
-    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the test gives the example";
+    return "a sanitizer's shadow memory takes more address space than the test gives the program";
 #else
     const char* preload = std::getenv("LD_PRELOAD");  // NOLINT(concurrency-mt-unsafe): no thread changes it
     if (preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos) {
-        GTEST_SKIP() << "under valgrind, which needs more address space than the test gives the example";
+        return "under valgrind, which needs more address space than the test gives the program";
+    }
+    return nullptr;
+#endif
+}
+
+/// A parcel of `n` courses of 10 ft around a circle, in the packed form.
+std::string Circle(int n)
+{
+    std::string courses = "# a circle of " + std::to_string(n) + " courses\n";
+    for (int i = 0; i < n; ++i) {
+        // The course's azimuth in seconds, clockwise from north, as a bearing.
+        const long long azimuth = 360LL * 3600 * i / n;
+        const long long quarter = 90LL * 3600;
+        const long long from_meridian[] = {azimuth, 2 * quarter - azimuth, azimuth - 2 * quarter,
+                                           4 * quarter - azimuth};
+        const long long seconds = from_meridian[azimuth / quarter];
+        const char* letters[] = {"ne", "se", "sw", "nw"};
+        char text[64];
+        static_cast<void>(std::snprintf(text, sizeof text, "%c%lld.%02lld%02lld%c 10\n", letters[azimuth / quarter][0],
+                                        seconds / 3600, seconds / 60 % 60, seconds % 60,
+                                        letters[azimuth / quarter][1]));
+        courses += text;
+    }
+    return courses;
+}
+
+TEST_F(ParcelProgram, RunningOutOfMemoryGivesAMessageAndExits2)
+{
+    if (const char* why = MemoryLimitUnusable()) {
+        GTEST_SKIP() << why;
     }
     // A line without end: /dev/zero's bytes fill memory before one ends.
-    const Outcome run = RunParcel({"--svg", Path("parcel.svg"), "/dev/zero"}, {"", -1, 512LL << 20});
+    const Outcome run = RunParcel({"--svg", Path("parcel.svg"), "/dev/zero"}, WithMemory(512LL << 20));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "parcel: out of memory\n");
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(Path("parcel.svg")));
-#endif
 }
 
-TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
+TEST_F(ParcelProgram, RunningOutOfMemoryWhileWritingLeavesEveryTargetAsItWas)
+{
+    if (const char* why = MemoryLimitUnusable()) {
+        GTEST_SKIP() << why;
+    }
+    // Large outputs of 20,000 courses, over targets that exist: the report
+    // with the drawing and the courses, and the drawing with a short report.
+    // The least address space in which the run does all is searched for; at
+    // every limit tried it does all, or nothing but say so.
+    const std::string courses = WriteFile("circle.txt", Circle(20000));
+    const std::string older = "an older text";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;  ///< each an option and its file's name
+        std::vector<std::string> report;
+    } cases[] = {
+        {"the report, drawing and courses", {"--svg", "circle.svg", "--adjusted-courses", "adjusted.txt"}, {}},
+        {"the drawing", {"--svg", "circle.svg"}, {"--no-courses", "--no-adjust"}},
+    };
+    for (const auto& c : cases) {
+        // The whole texts, made without a limit, into files of their own.
+        std::vector<std::string> arguments = c.report;
+        std::vector<std::string> whole_arguments = c.report;
+        std::vector<std::string> targets;
+        for (std::size_t i = 0; i < c.options.size(); i += 2) {
+            targets.push_back(WriteFile(c.options[i + 1], older));
+            arguments.insert(arguments.end(), {c.options[i], targets.back()});
+            whole_arguments.insert(whole_arguments.end(), {c.options[i], Path("whole-" + c.options[i + 1])});
+        }
+        arguments.push_back(courses);
+        whole_arguments.push_back(courses);
+        const Outcome whole = RunParcel(whole_arguments);
+        ASSERT_EQ(whole.status, 0) << c.name << ": " << whole.err;
+        const std::vector<std::string> listing = Listing(dir_name());
+
+        constexpr long long kPrecision = 256LL << 10;
+        long long enough = 4LL << 30;
+        long long too_little = 0;
+        while (enough - too_little > kPrecision) {
+            const long long limit = too_little + (enough - too_little) / 2;
+            const Outcome run = RunParcel(arguments, WithMemory(limit));
+            const std::string at = std::string(c.name) + " with " + std::to_string(limit) + " bytes of address space";
+            if (run.status == 0) {
+                enough = limit;
+                EXPECT_TRUE(run.out == whole.out) << at << ": the report cut short, " << run.out.size() << " bytes";
+            } else {
+                too_little = limit;
+                EXPECT_EQ(run.status, 2) << at << ": " << run.err;
+                EXPECT_EQ(run.err, "parcel: out of memory\n") << at;
+                EXPECT_EQ(run.out, "") << at;
+            }
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const std::string expected = run.status == 0 ? Bytes(Path("whole-" + c.options[2 * i + 1])) : older;
+                EXPECT_TRUE(Bytes(targets[i]) == expected)
+                    << at << ": " << targets[i] << " is neither as it was nor whole, " << Bytes(targets[i]).size()
+                    << " bytes";
+                std::ofstream(targets[i]) << older;  // for the next run to replace
+            }
+            EXPECT_EQ(Added(dir_name(), listing), std::vector<std::string>{}) << at << ": no temporary file left";
+        }
+        // At the most that was too little the courses were read and
+        // measured, so it was the outputs that ran out: a short report fits
+        // in it.
+        const Outcome short_report = RunParcel({"--no-courses", "--no-adjust", courses}, WithMemory(too_little));
+        EXPECT_EQ(short_report.status, 0) << c.name << " with " << too_little << " bytes: " << short_report.err;
+    }
+}
+
+/// Descriptors that the test closes when it ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+TEST_F(ParcelProgram, ReadsStandardInputAndRefusesOneThatFails)
+{
+    Launch from_file;
+    from_file.in = PARCEL_FILE;
+    const Outcome piped = RunParcel({"-"}, from_file);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, RunParcel(PARCEL_FILE).out);
+
+    // A folder as standard input: every read fails (EISDIR).
+    const Descriptor folder(open(dir_name().c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_GE(folder.get(), 0);
+    // A connection reset after 3 of 7 courses: the reads fail
+    // (ECONNRESET), though 3 courses came.
+    const Descriptor listener(socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener.get(), reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listener.get(), 1), 0);
+    ASSERT_EQ(getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const Descriptor reader(socket(AF_INET, SOCK_STREAM, 0));
+    ASSERT_EQ(connect(reader.get(), reinterpret_cast<sockaddr*>(&address), size), 0);
+    {
+        const Descriptor writer(accept(listener.get(), nullptr, nullptr));
+        ASSERT_GE(writer.get(), 0);
+        const std::string three = "n0e 10\nn60e 10\nn120e 10\n";
+        ASSERT_EQ(write(writer.get(), three.data(), three.size()), static_cast<ssize_t>(three.size()));
+        const linger reset = {1, 0};  // closed with a reset, not an end
+        ASSERT_EQ(setsockopt(writer.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    }
+    const struct {
+        const char* name;
+        int fd;
+        const char* message;
+    } cases[] = {
+        {"a folder", folder.get(), "standard input: cannot read it: "},
+        {"a connection reset", reader.get(), "standard input: cannot read it: "},
+    };
+    for (const auto& c : cases) {
+        Launch failing;
+        failing.in_fd = c.fd;
+        const Outcome run = RunParcel({"--svg", Path("parcel.svg"), "-"}, failing);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0U) << c.name << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(Path("parcel.svg"))) << c.name;
+    }
+}
+
+TEST_F(ParcelProgram, HelpThatCannotBeWrittenExits2)
+{
+    for (const char* option : {"--help", "-h"}) {
+        Launch full;
+        full.out = "/dev/full";
+        Launch closed;
+        closed.closed_out = true;
+        for (const Launch& launch : {full, closed}) {
+            const std::string to = launch.closed_out ? "closed standard output" : "/dev/full";
+            const Outcome run = RunParcel({option}, launch);
+            EXPECT_EQ(run.status, 2) << option << " to " << to;
+            EXPECT_NE(run.err.find("cannot write standard output"), std::string::npos) << option << " to " << to;
+        }
+    }
+}
+
+TEST_F(ParcelProgram, AReplacedFileKeepsOnlyItsPermissionBits)
+{
+    const std::string drawing = WriteFile("shared.svg", "an older drawing");
+    ASSERT_EQ(chmod(drawing.c_str(), 06777), 0);
+    struct stat status {};
+    ASSERT_EQ(stat(drawing.c_str(), &status), 0);
+    ASSERT_NE(status.st_mode & 06000, 0U) << "the test cannot set setuid or setgid here";
+    const Outcome run = RunParcel({"--svg", drawing, PARCEL_FILE});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(stat(drawing.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0777U) << "no setuid, setgid or sticky bit";
+    EXPECT_TRUE(Bytes(drawing) == Bytes(PARCEL_DRAWING));
+}
+
+TEST_F(ParcelProgram, WritesANameOfTheLongestLengthAFolderTakes)
+{
+    const long most = pathconf(dir_name().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 4);
+    const std::string name = std::string(static_cast<std::size_t>(most) - 4, 'p') + ".svg";
+    const std::string drawing = WriteFile(name, "an older drawing");
+    ASSERT_TRUE(std::filesystem::exists(drawing)) << "the test cannot make a name of " << most << " bytes";
+    const Outcome run = RunParcel({"--svg", drawing, PARCEL_FILE});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Bytes(drawing) == Bytes(PARCEL_DRAWING));
+    const Outcome fresh =
+        RunParcel({"--adjusted-courses", Path(std::string(static_cast<std::size_t>(most), 'c')), PARCEL_FILE});
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_TRUE(std::filesystem::exists(Path(std::string(static_cast<std::size_t>(most), 'c'))));
+}
+
+TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlantedName)
+{
+    // The report of a parcel of many courses fills a pipe that the test
+    // does not read: the program waits there, its temporary files written,
+    // until the signal comes.
+    const std::string courses = WriteFile("circle.txt", Circle(5000));
+    const std::string folder = Path("out");
+    std::filesystem::create_directory(folder);
+    const std::string drawing = folder + "/circle.svg";
+    std::ofstream(drawing) << "an older drawing";
+    std::string temporary;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(pipe(ends), 0);
+        const Descriptor unread(ends[0]);
+        Launch blocked;
+        blocked.out_fd = ends[1];
+        const std::vector<std::string> before = Listing(folder);
+        const pid_t pid =
+            StartParcel({"--svg", drawing, "--adjusted-courses", folder + "/adjusted.txt", courses}, blocked);
+        close(ends[1]);
+        ASSERT_GT(pid, 0);
+        // The program makes its temporary files, then writes the report:
+        // once some of it is in the pipe, both are there and it waits. The
+        // ctest timeout bounds the wait, should neither come.
+        int waiting = 0;
+        int raw = 0;
+        bool ended = false;
+        while (waiting == 0 && !ended) {
+            usleep(1000);
+            ended = waitpid(pid, &raw, WNOHANG) == pid;
+            ASSERT_EQ(ioctl(unread.get(), FIONREAD, &waiting), 0);
+        }
+        ASSERT_FALSE(ended) << "signal " << signal << ": the program ended before the signal, status " << raw;
+        const std::vector<std::string> added = Added(folder, before);
+        ASSERT_EQ(added.size(), 2U) << "signal " << signal << ": the two temporary files while the report is written";
+        temporary = folder + "/" + added[0];
+        ASSERT_EQ(kill(pid, signal), 0);
+        const Outcome run = Finish(pid);
+        EXPECT_EQ(run.signal, signal) << "ended by the signal, status " << run.status << ": " << run.err;
+        EXPECT_EQ(Listing(folder), std::vector<std::string>{"circle.svg"})
+            << "signal " << signal << ": no temporary left";
+        EXPECT_EQ(Bytes(drawing), "an older drawing") << "signal " << signal;
+    }
+
+    // The temporary file's name is made anew each time, exclusively: a link
+    // planted at the last one is left alone, and what it points to too.
+    const std::string victim = WriteFile("victim.txt", "not to be overwritten");
+    ASSERT_EQ(symlink(victim.c_str(), temporary.c_str()), 0);
+    const Outcome run = RunParcel({"--svg", drawing, "--adjusted-courses", folder + "/adjusted.txt", courses});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Bytes(victim), "not to be overwritten");
+    struct stat status {};
+    ASSERT_EQ(lstat(temporary.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_NE(Bytes(drawing), "an older drawing");
+}
+
+TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritten)
+{
+    // While the program waits on the report, its temporary files made, the
+    // courses' target becomes a folder: the drawing takes its place, the
+    // courses cannot, and the message says what was written.
+    const std::string courses = WriteFile("circle.txt", Circle(5000));
+    const std::string drawing = WriteFile("circle.svg", "an older drawing");
+    const std::string adjusted = WriteFile("adjusted.txt", "older courses");
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    const Descriptor report(ends[0]);
+    Launch blocked;
+    blocked.out_fd = ends[1];
+    const pid_t pid = StartParcel({"--svg", drawing, "--adjusted-courses", adjusted, courses}, blocked);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    int waiting = 0;
+    int raw = 0;
+    while (waiting == 0) {
+        usleep(1000);
+        ASSERT_NE(waitpid(pid, &raw, WNOHANG), pid) << "the program ended before it wrote the report, status " << raw;
+        ASSERT_EQ(ioctl(report.get(), FIONREAD, &waiting), 0);
+    }
+    std::filesystem::remove(adjusted);
+    std::filesystem::create_directory(adjusted);
+    std::string printed;
+    char block[1 << 16];
+    for (ssize_t got = 0; (got = read(report.get(), block, sizeof block)) > 0;) {
+        printed.append(block, static_cast<std::size_t>(got));
+    }
+    const Outcome run = Finish(pid);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "parcel: cannot write " + adjusted + ": not a regular file (written: standard output, " +
+                           drawing + ")\n");
+    EXPECT_EQ(printed, RunParcel(courses).out);
+    EXPECT_NE(Bytes(drawing), "an older drawing");
+    EXPECT_TRUE(std::filesystem::is_directory(adjusted));
+    EXPECT_EQ(Added(dir_name(), {"adjusted.txt", "circle.svg", "circle.txt"}), std::vector<std::string>{})
+        << "no temporary left";
+}
+
+TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
 {
     // Comments and file names with control characters, bytes that are not
     // UTF-8 and U+FFFE, as well as markup.
@@ -713,12 +1125,12 @@ TEST_F(ParcelExample, DrawingIsWellFormedAndRenders)
 }
 #endif
 
-TEST_F(ParcelExample, ReadmeShowsTheCommittedDrawing)
+TEST_F(ParcelProgram, ReadmeShowsTheCommittedDrawing)
 {
     // The report above it is held to what the program prints by the README
     // test of the Quick start.
     const std::string readme = Slurp(PARCEL_README);
-    EXPECT_NE(readme.find("](examples/parcel.svg)"), std::string::npos) << "the README shows the drawing";
+    EXPECT_NE(readme.find("](tools/parcel/parcel.svg)"), std::string::npos) << "the README shows the drawing";
 }
 
 }  // namespace

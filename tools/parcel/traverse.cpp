@@ -1,45 +1,10 @@
-// Walking the courses, the compass rule, the areas, and the bearings of the
-// steps to the second.
+// Walking the courses, the compass rule and the areas.
 #include "traverse.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace parcel {
 namespace {
-
-constexpr long long kSecondsInDegree = 3600;
-constexpr long long kSecondsInMinute = 60;
-constexpr long long kQuarterTurnSeconds = 90 * kSecondsInDegree;
-
-/// The bearing of a step to the nearest second: its letters and the
-/// seconds of arc from the north-south line.
-struct Bearing {
-    char meridian = 'N';
-    char side = 'E';
-    long long seconds = 0;
-};
-
-Bearing BearingOf(Point step)
-{
-    const double degrees = std::atan2(std::fabs(step.x), std::fabs(step.y)) * 180 / std::numbers::pi;
-    Bearing bearing;
-    bearing.seconds = std::llround(degrees * static_cast<double>(kSecondsInDegree));
-    // Due north or south the side letter says nothing, due east or west the
-    // meridian's: those take N and E.
-    bearing.meridian = (step.y >= 0 || bearing.seconds == kQuarterTurnSeconds) ? 'N' : 'S';
-    bearing.side = (step.x >= 0 || bearing.seconds == 0) ? 'E' : 'W';
-    return bearing;
-}
-
-std::string TwoDigits(long long value)
-{
-    std::string text = std::to_string(value);
-    if (value < 10) {
-        text.insert(text.begin(), '0');
-    }
-    return text;
-}
 
 void Require(bool finite, const char* what)
 {
@@ -59,35 +24,6 @@ bool Finite(const Traverse& traverse)
 }
 
 }  // namespace
-
-std::string DegreesMinutesSeconds(Point step)
-{
-    const Bearing b = BearingOf(step);
-    std::string text;
-    text += b.meridian;
-    text += ' ';
-    text += std::to_string(b.seconds / kSecondsInDegree);
-    text += "\xC2\xB0";
-    text += TwoDigits(b.seconds / kSecondsInMinute % kSecondsInMinute);
-    text += '\'';
-    text += TwoDigits(b.seconds % kSecondsInMinute);
-    text += "\" ";
-    text += b.side;
-    return text;
-}
-
-std::string PackedOf(Point step)
-{
-    const Bearing b = BearingOf(step);
-    std::string text;
-    text += static_cast<char>(b.meridian - 'A' + 'a');
-    text += std::to_string(b.seconds / kSecondsInDegree);
-    text += '.';
-    text += TwoDigits(b.seconds / kSecondsInMinute % kSecondsInMinute);
-    text += TwoDigits(b.seconds % kSecondsInMinute);
-    text += static_cast<char>(b.side - 'A' + 'a');
-    return text;
-}
 
 void Traverse::Add(Point step)
 {

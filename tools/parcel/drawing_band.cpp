@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bearing_notation.h"
 #include "drawing_page.h"
 #include "figures.h"
 #include "svg_text.h"

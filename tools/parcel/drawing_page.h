@@ -7,9 +7,10 @@
 // and taken to feet through the drawing's scale.
 #pragma once
 
-#include <sstream>
 #include <string>
 
+#include "courses.h"
+#include "text_stream.h"
 #include "traverse.h"
 
 namespace parcel {
@@ -70,7 +71,7 @@ private:
     double band_ = 0;   ///< and the top of the band below the parcel
     std::size_t labels_left_out_ = 0;
     std::size_t corners_left_out_ = 0;
-    std::ostringstream svg_;
+    TextStream svg_;
 };
 
 }  // namespace parcel

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bearing_notation.h"
 #include "figures.h"
 
 namespace parcel {

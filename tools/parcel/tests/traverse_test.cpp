@@ -1,4 +1,4 @@
-// The parcel example's traverse, report and drawing, in-process: courses
+// The parcel program's traverse, report and drawing, in-process: courses
 // read in both notations, the walk and the compass rule against traverses
 // worked out by hand and against an independent walk of random parcels,
 // the closing course in each quadrant, the figures' text, and the drawing's
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bearing_notation.h"
+#include "courses.h"
 #include "drawing.h"
 #include "figures.h"
 #include "report.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bearing_notation.h"
 #include "drawing_page.h"
 #include "figures.h"
 #include "svg_text.h"
@@ -65,7 +66,7 @@ std::string DrawingPage::Svg()
     ScaleBar();
     ClosureInset();
     svg_ << "</svg>\n";
-    return svg_.str();
+    return svg_.Text();
 }
 
 void DrawingPage::Bounds()

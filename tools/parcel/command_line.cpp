@@ -1,0 +1,75 @@
+// The command line read into options.
+#include "command_line.h"
+
+namespace parcel {
+
+const char* const kUsage =
+    "usage: parcel [--no-courses] [--no-adjust] [--svg DRAWING] [--adjusted-courses FILE]\n"
+    "              [--description] FILE\n";
+const char* const kHelp =
+    "Reads a parcel's courses from FILE (- reads standard input), one a line: a\n"
+    "bearing and a distance in feet, the bearing with degrees, minutes and seconds\n"
+    "packed as dd.mmss between the quadrant letters (n45.3015e 120.50) or as a\n"
+    "deed writes it (N 45°30'15\" E 120.50 feet); blank lines and lines starting\n"
+    "with # are skipped. Reports each course and corner, the perimeter,\n"
+    "the area, the misclosure and the closing course, then the courses, corners and\n"
+    "area adjusted by the compass rule.\n"
+    "\n"
+    "  --no-courses             leave out the table of the courses as entered\n"
+    "  --no-adjust              leave out the compass-rule adjustment\n"
+    "  --svg DRAWING            also write a drawing of the parcel, as SVG\n"
+    "  --adjusted-courses FILE  also write the adjusted courses, as parcel reads them\n"
+    "  --description            print the adjusted parcel's description, not the report\n"
+    "  --help                   show this help and exit\n"
+    "\n"
+    "DRAWING or FILE - writes to standard output in place of the report. Bad input\n"
+    "gets a message naming the file and line, exit status 2, no report and no file.\n";
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& message)
+{
+    Options options;
+    bool have_path = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (arg == "--no-courses") {
+            options.parts.courses = false;
+        } else if (arg == "--no-adjust") {
+            options.parts.adjust = false;
+        } else if (arg == "--description") {
+            options.description = true;
+        } else if ((arg == "--svg" || arg == "--adjusted-courses") && has_value) {
+            (arg == "--svg" ? options.svg : options.adjusted_courses) = args[++i];
+        } else if ((arg.size() > 1 && arg[0] == '-') || have_path) {
+            message = "parcel: unexpected argument " + arg + '\n' + kUsage;
+            return std::nullopt;
+        } else {
+            options.path = arg;
+            have_path = true;
+        }
+    }
+    const int to_standard_output = int{options.svg == kStandardOutput} +
+                                   int{options.adjusted_courses == kStandardOutput} + int{options.description};
+    if (!have_path || options.svg == "" || options.adjusted_courses == "") {
+        message = std::string(kUsage) + "(- reads standard input; --help tells more)\n";
+    } else if (to_standard_output > 1) {
+        message = "parcel: only one of --svg -, --adjusted-courses - and --description can go to standard output\n";
+    } else if (!options.parts.adjust && (options.adjusted_courses || options.description)) {
+        message = "parcel: --adjusted-courses and --description need the adjustment: drop --no-adjust\n";
+    } else {
+        return options;
+    }
+    return std::nullopt;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace parcel

@@ -1,0 +1,37 @@
+// A parcel's courses read from text, one a line, each a bearing (the
+// library's packed form or a deed's notation) and a distance in feet.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "bad_input.h"
+
+namespace parcel {
+
+struct Course {
+    std::string bearing;   ///< in the library's packed form, as it read it
+    double direction = 0;  ///< radians counter-clockwise from east
+    double feet = 0;
+    std::uintmax_t line = 0;  ///< of the input
+};
+
+struct Parcel {
+    std::string title;  ///< the first comment, without its #
+    std::vector<Course> courses;
+    std::vector<std::string> warnings;  ///< "line 3: ..." for what was read but looks wrong
+};
+
+/// The fewest courses that enclose an area.
+constexpr std::size_t kMinimumCourses = 3;
+
+/// Reads the courses, one a line, as "n54.1446e 308.06" or as a deed writes
+/// them ("N 54°14'46" E 308.06 feet"); blank lines and # comments are
+/// skipped, a UTF-8 byte-order mark in front of the first line too. Throws
+/// BadInput for what is not a parcel, and for a failed read.
+Parcel ReadParcel(std::istream& in);
+
+}  // namespace parcel

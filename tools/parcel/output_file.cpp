@@ -1,0 +1,357 @@
+// The temporary file, its commit and the signals that remove it; the one
+// place with POSIX and Windows branches.
+#include "output_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace parcel {
+namespace {
+
+/// The temporary files' names, in memory that a signal handler can read:
+/// a slot holds a file from its making until it is renamed or removed.
+constexpr int kMostTemporaries = 4;
+constexpr std::size_t kLongestName = 4096;  ///< of a temporary file's path, with its NUL
+/// A temporary file's name in the target's folder, before its unique part:
+/// short, so that a target of the longest name a folder takes has one too.
+constexpr const char* kTemporaryStem = ".parcel-";
+constexpr std::sig_atomic_t kFree = 0;
+constexpr std::sig_atomic_t kReserved = 1;  ///< its name being made
+constexpr std::sig_atomic_t kHoldsFile = 2;
+
+struct Slot {
+    char name[kLongestName] = {};
+    volatile std::sig_atomic_t state = kFree;
+};
+
+Slot temporaries[kMostTemporaries];  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the handler's
+
+[[noreturn]] void Fail(const std::string& path, const std::string& why)
+{
+    throw std::runtime_error("cannot write " + path + ": " + why);
+}
+
+/// The target's folder, as a prefix for a name in it: "" or "folder/".
+std::string FolderOf(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? "" : (folder / "").string();
+}
+
+/// A free slot, reserved, with `name` in it; throws if none is free or the
+/// name does not fit.
+int Reserve(const std::string& path, const std::string& name)
+{
+    if (name.size() >= kLongestName) {
+        Fail(path, std::strerror(ENAMETOOLONG));
+    }
+    for (int slot = 0; slot < kMostTemporaries; ++slot) {
+        if (temporaries[slot].state == kFree) {
+            temporaries[slot].state = kReserved;
+            std::copy(name.begin(), name.end(), temporaries[slot].name);
+            temporaries[slot].name[name.size()] = '\0';
+            return slot;
+        }
+    }
+    Fail(path, "too many files at once");
+}
+
+#if defined(_WIN32)
+constexpr int kAttempts = 100;  ///< names tried before giving up
+
+/// Windows ends a console program without a handler that could remove its
+/// files: nothing to hold. (Not trivial, so that a variable of it counts
+/// as used.)
+struct SignalsHeld {
+    SignalsHeld() {}   // NOLINT(modernize-use-equals-default)
+    ~SignalsHeld() {}  // NOLINT(modernize-use-equals-default)
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    SignalsHeld(SignalsHeld&&) = delete;
+    SignalsHeld& operator=(SignalsHeld&&) = delete;
+};
+
+/// A new file of a name nobody holds, opened exclusively, its name in
+/// `slot`.
+int CreateExclusive(const std::string& path, int& slot)
+{
+    errno_t error = EEXIST;
+    for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
+        const std::string name =
+            FolderOf(path) + kTemporaryStem + std::to_string(_getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        slot = Reserve(path, name);
+        int fd = -1;
+        error = _sopen_s(&fd, temporaries[slot].name, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW,
+                         _S_IREAD | _S_IWRITE);
+        if (error == 0) {
+            temporaries[slot].state = kHoldsFile;
+            return fd;
+        }
+        temporaries[slot].state = kFree;
+    }
+    Fail(path, std::strerror(error));
+}
+
+int WriteSome(int fd, const char* data, std::size_t size)
+{
+    return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 20)));
+}
+
+int SyncFile(int fd)
+{
+    return _commit(fd);
+}
+
+int CloseFile(int fd)
+{
+    return _close(fd);
+}
+
+bool Rename(const char* temporary, const std::string& path)
+{
+    return MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::string RenameError()
+{
+    return "cannot replace it (error " + std::to_string(GetLastError()) + ")";
+}
+
+/// Windows keeps no mode to carry over: nothing goes wrong.
+std::string KeepMode(int /*fd*/, const std::string& /*path*/)
+{
+    return "";
+}
+#else
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kNewFileMode = 0666;
+
+/// The signals that remove the temporary files, held off while a slot
+/// changes, so that the handler never sees a file that is not in its slot.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kHandledSignals) {
+            sigaddset(&held, signal);
+        }
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    SignalsHeld(SignalsHeld&&) = delete;
+    SignalsHeld& operator=(SignalsHeld&&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
+extern "C" void RemoveTemporaries(int signal)
+{
+    for (const Slot& slot : temporaries) {
+        if (slot.state == kHoldsFile) {
+            unlink(slot.name);
+        }
+    }
+    // The handler was installed with SA_RESETHAND: raised again, the signal
+    // ends the process as it would have without it, once this returns.
+    static_cast<void>(raise(signal));
+}
+
+int CreateExclusive(const std::string& path, int& slot)
+{
+    slot = Reserve(path, FolderOf(path) + kTemporaryStem + "XXXXXX");
+    // O_CREAT | O_EXCL: never an existing name, never a symlink.
+    const int fd = mkstemp(temporaries[slot].name);
+    if (fd < 0) {
+        const int error = errno;
+        temporaries[slot].state = kFree;
+        Fail(path, std::strerror(error));
+    }
+    temporaries[slot].state = kHoldsFile;
+    return fd;
+}
+
+ssize_t WriteSome(int fd, const char* data, std::size_t size)
+{
+    return write(fd, data, size);
+}
+
+int SyncFile(int fd)
+{
+    return fsync(fd);
+}
+
+int CloseFile(int fd)
+{
+    return close(fd);
+}
+
+bool Rename(const char* temporary, const std::string& path)
+{
+    return std::rename(temporary, path.c_str()) == 0;
+}
+
+std::string RenameError()
+{
+    return std::strerror(errno);
+}
+
+/// Gives the file the target's permission bits, or a new file's (0666 less
+/// the umask); says why it could not, or "".
+std::string KeepMode(int fd, const std::string& path)
+{
+    struct stat target {};
+    mode_t mode = 0;
+    if (lstat(path.c_str(), &target) == 0) {
+        mode = target.st_mode & kPermissionBits;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = kNewFileMode & ~mask;
+    }
+    return fchmod(fd, mode) == 0 ? "" : std::strerror(errno);
+}
+#endif
+
+/// Removes a temporary file and frees its slot; one that cannot be removed
+/// stays behind, with a name that says whose it is.
+void Remove(int slot)
+{
+    const SignalsHeld held;
+    std::error_code ignored;
+    std::filesystem::remove(temporaries[slot].name, ignored);
+    temporaries[slot].state = kFree;
+}
+
+/// Refuses a target that exists and is not a regular file.
+void RequireRegular(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        Fail(path, "not a regular file");
+    }
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& path, const std::string& text) : path_(path)
+{
+    RequireRegular(path);
+    int fd = -1;
+    {
+        const SignalsHeld held;
+        fd = CreateExclusive(path, slot_);
+    }
+    const char* data = text.data();
+    std::size_t left = text.size();
+    std::string why;
+    while (left > 0 && why.empty()) {
+        const auto written = WriteSome(fd, data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            why = written < 0 ? std::strerror(errno) : "nothing written";
+        } else {
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    if (why.empty()) {
+        why = KeepMode(fd, path);
+    }
+    if (why.empty() && SyncFile(fd) != 0) {
+        why = std::strerror(errno);
+    }
+    if (CloseFile(fd) != 0 && why.empty()) {
+        why = std::strerror(errno);
+    }
+    if (!why.empty()) {
+        Remove(slot_);
+        slot_ = -1;
+        Fail(path, why);
+    }
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept : path_(std::move(other.path_)), slot_(other.slot_)
+{
+    other.slot_ = -1;
+}
+
+OutputFile::~OutputFile()
+{
+    if (slot_ >= 0) {
+        Remove(slot_);
+    }
+}
+
+void OutputFile::Commit()
+{
+    RequireRegular(path_);
+    const SignalsHeld held;
+    if (!Rename(temporaries[slot_].name, path_)) {
+        Fail(path_, RenameError());
+    }
+    temporaries[slot_].state = kFree;
+    slot_ = -1;
+}
+
+void WriteStandardOutput(const std::string& text)
+{
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) {
+        throw std::runtime_error("cannot write standard output");
+    }
+}
+
+void HandleSignals()
+{
+    // Should it fail, the signal ends the process, as it does by default.
+#if defined(SIGXFSZ)
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+#endif
+#if defined(SIGPIPE)
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+#endif
+#if !defined(_WIN32)
+    for (const int signal : kHandledSignals) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
+            continue;  // ignored, as for a program started in the background: left so
+        }
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporaries;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
+#endif
+}
+
+}  // namespace parcel
