@@ -410,7 +410,7 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
         std::string text;
         const char* message;
     } cases[] = {
-        {"distance.txt", "n10e 100\ns10w 5x\nn10w 5\n", "distance.txt: line 2: not a distance: 5x"},
+        {"distance.txt", "n10e 100\ns10w 5x\nn10w 5\n", "distance.txt: line 2, column 6: not a distance: 5x"},
         {"zero-byte.txt", std::string("n10e 100\ns10w 5\0 more\nn10w 5\n", 26),
          "zero-byte.txt: line 2: a NUL byte in the line"},
         {"huge.txt", "n0e 1e308\nn0e 1e308\ns0e 1e308\n", "huge.txt: too large: the perimeter"},
@@ -541,7 +541,7 @@ TEST_F(ParcelProgram, LeavesNoFileBehindWhenItFails)
         std::string drawing;
         std::string message;
     } cases[] = {
-        {bad, folder + "/parcel.svg", "line 2: expected a bearing and a distance: N45X 100"},
+        {bad, folder + "/parcel.svg", "line 2, column 4: expected a bearing and a distance: N45X 100"},
         {Path("no-such-parcel.txt"), folder + "/parcel.svg", "cannot read"},
         {good, folder + "/no-such-folder/parcel.svg", "cannot write " + folder + "/no-such-folder/parcel.svg"},
         {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg: not a regular file"},

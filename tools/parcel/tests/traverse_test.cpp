@@ -392,7 +392,7 @@ TEST(ParcelCourses, WarnOfMinutesAndSecondsThatTheLibraryReadsAsMore)
     }
     // Above 90 degrees the library refuses the bearing: the refusal says why.
     EXPECT_EQ(Refusal("n0e 100\nN 91°00'00\" E 100\ns45w 141.42\n"),
-              "line 2: not a bearing: N 91°00'00\" E (degrees above 90 in N 91°00'00\" E)");
+              "line 2, column 1: not a bearing: N 91°00'00\" E (degrees above 90 in N 91°00'00\" E)");
 }
 
 TEST(ParcelCourses, GiveTheSameFiguresInEitherNotation)
@@ -421,17 +421,40 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         std::string text;
         const char* message;
     } cases[] = {
-        {"n10e 100\n# a comment\nN45X 100\ns10w 100\n", "line 3: expected a bearing and a distance: N45X 100"},
-        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2: not a bearing: n45.5.5e"},
-        {"n10e 100\ns10w abc\nn10w 5\n", "line 2: not a distance: abc"},
-        {"n10e 100\ns10w 5x\nn10w 5\n", "line 2: not a distance: 5x"},
-        {"n10e 100\ns10w 1,00.5\nn10w 5\n", "line 2: not a distance: 1,00.5"},
-        {"n10e 100\ns10w ,100\nn10w 5\n", "line 2: not a distance: ,100"},
-        {"n10e 100\ns10w -5\nn10w 5\n", "line 2: not a distance: -5"},
-        {"n10e 100\ns10w 0\nn10w 5\n", "line 2: a course of no length: 0"},
-        {"n10e 100\ns10w inf\nn10w 5\n", "line 2: not a distance: inf"},
-        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3: bearing number out of range: n1e999e"},
-        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1: expected a bearing and a distance: n10e 100 200"},
+        {"n10e 100\n# a comment\nN45X 100\ns10w 100\n", "line 3, column 4: expected a bearing and a distance: N45X 100"},
+        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2, column 1: not a bearing: n45.5.5e"},
+        {"n10e 100\ns10w abc\nn10w 5\n", "line 2, column 6: not a distance: abc"},
+        {"n10e 100\ns10w 5x\nn10w 5\n", "line 2, column 6: not a distance: 5x"},
+        {"n10e 100\ns10w 1,00.5\nn10w 5\n", "line 2, column 7: a comma that does not separate thousands: 1,00.5"},
+        {"n10e 100\ns10w ,100\nn10w 5\n", "line 2, column 6: a comma that does not separate thousands: ,100"},
+        {"n10e 100\ns10w -5\nn10w 5\n", "line 2, column 6: not a distance: -5"},
+        {"n10e 100\ns10w 0\nn10w 5\n", "line 2, column 6: a course of no length: 0"},
+        {"n10e 100\ns10w inf\nn10w 5\n", "line 2, column 6: not a distance: inf"},
+        // Commas that do not separate thousands, pointed at.
+        {"n10e 100\ns10w 1.234,56\nn10w 5\n", "line 2, column 11: a comma that does not separate thousands: 1.234,56"},
+        {"n10e 100\ns10w 1,234.56,7 ft\nn10w 5\n",
+         "line 2, column 14: a comma that does not separate thousands: 1,234.56,7"},
+        {"n10e 100\ns10w 12,34.5\nn10w 5\n", "line 2, column 8: a comma that does not separate thousands: 12,34.5"},
+        {"n10e 100\ns10w 1234,567\nn10w 5\n", "line 2, column 10: a comma that does not separate thousands: 1234,567"},
+        // The character that no bearing holds, by its column.
+        {"n10e 100\ns9.0525x 100\nn10w 5\n", "line 2, column 8: expected a bearing and a distance: s9.0525x 100"},
+        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n",
+         "line 2, column 3: not a bearing: \xC2\xB0s9.0525w"},
+        {"n10e 100\nN 9\xC2\xB0" "05'2a\" W 100\nn10w 5\n",
+         "line 2, column 9: not a bearing: N 9\xC2\xB0" "05'2a\" W"},
+        // Control characters inside a course: refused, and shown escaped.
+        {"n10e 100\ns10w\v100\nn10w 5\n", "line 2, column 5: a control character in a course: s10w\\x0b100"},
+        {"n10e 100\ns10w 100\f\nn10w 5\n", "line 2, column 9: a control character in a course: s10w 100\\x0c"},
+        {"n10e 100\ns10w\r100\nn10w 5\n", "line 2, column 5: a control character in a course: s10w\\x0d100"},
+        {"n10e 100\ns10w 100\r\r\nn10w 5\n", "line 2, column 9: a control character in a course: s10w 100\\x0d"},
+        {"n10e 100\n\x1b]0;owned\x07\x1b[2J 100\nn10w 5\n",
+         "line 2, column 1: a control character in a course: \\x1b]0;owned\\x07\\x1b[2J 100"},
+        {"n10e 100\ns10w 100 \xE2\x80\xAE\x7F\nn10w 5\n",
+         "line 2, column 11: a control character in a course: s10w 100 \\u202e\\x7f"},
+        {"n10e 100\ns10w 100 \xE2\x80\xAE" "tfel\nn10w 5\n",
+         "line 2, column 4: expected a bearing and a distance: s10w 100 \\u202etfel"},
+        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3, column 1: bearing number out of range: n1e999e"},
+        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 4: expected a bearing and a distance: n10e 100 200"},
         {std::string("n10e 100\ns10w 5\0 junk\nn10w 5\n", 27), "line 2: a NUL byte in the line"},
         {"n45e 100\ns45w 100\n", "a parcel needs at least 3 courses; found 2"},
         {"", "a parcel needs at least 3 courses; found 0"},
