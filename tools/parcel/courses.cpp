@@ -56,10 +56,10 @@ std::size_t FirstStray(std::string_view bearing)
 {
     for (std::size_t i = 0; i < bearing.size(); ++i) {
         const char c = bearing[i];
-        const bool fits = i == 0                     ? IsOneOf(c, "NnSs")
-                          : i + 1 == bearing.size() ? IsOneOf(c, "EeWw")
-                                                    : IsDigit(c) || IsOneOf(c, " \t.'\"") ||
-                                                          static_cast<unsigned char>(c) >= 0x80;
+        const bool fits = i == 0 ? IsOneOf(c, "NnSs")
+                          : i + 1 == bearing.size()
+                              ? IsOneOf(c, "EeWw")
+                              : IsDigit(c) || IsOneOf(c, " \t.'\"") || static_cast<unsigned char>(c) >= 0x80;
         if (!fits) {
             return i;
         }
@@ -103,8 +103,8 @@ double ReadDistance(std::string text, std::uintmax_t line, std::size_t column)
     }
     const std::size_t stray = FirstStrayComma(text);
     if (stray != std::string_view::npos) {
-        throw BadInput(At(line, column + ColumnAt(text, stray) - 1,
-                          "a comma that does not separate thousands: " + shown));
+        throw BadInput(
+            At(line, column + ColumnAt(text, stray) - 1, "a comma that does not separate thousands: " + shown));
     }
     std::string digits;
     for (const char c : text) {
@@ -179,7 +179,9 @@ Parcel ReadLines(std::istream& in)
             }
             continue;
         }
-        const auto [bearing_text, distance] = BearingAndDistance(text);
+        const std::pair<std::string_view, std::string_view> parts = BearingAndDistance(text);
+        const std::string_view bearing_text = parts.first;
+        const std::string_view distance = parts.second;
         const std::string bearing(bearing_text);
         // A bearing refused is pointed at its first stray character, if any.
         const auto at_bearing = [&](const std::string& what) {

@@ -5,12 +5,14 @@
 // the adjusted courses, corners and area. It can also draw the parcel,
 // write the adjusted courses, and describe the adjusted parcel as a deed
 // does.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "command_line.h"
@@ -18,6 +20,7 @@
 #include "drawing.h"
 #include "output_file.h"
 #include "report.h"
+#include "shown_text.h"
 #include "traverse.h"
 
 namespace {
@@ -30,15 +33,21 @@ using parcel::Options;
 int Run(const Options& options)
 {
     const std::string& path = options.path;
-    const std::string name = path == kStandardInput ? "standard input" : path;
+    const std::string name = path == kStandardInput ? "standard input" : parcel::Shown(path);
     try {
         parcel::Parcel parcel;
         if (path == kStandardInput) {
             parcel = parcel::ReadParcel(std::cin);
         } else {
+            errno = 0;
             std::ifstream file(path, std::ios::binary);
             if (!file) {
-                std::cerr << "cannot read " << path << '\n';
+                const int reason = errno;
+                std::cerr << "cannot read " << name;
+                if (reason != 0) {
+                    std::cerr << ": " << std::generic_category().message(reason);
+                }
+                std::cerr << '\n';
                 return kFailure;
             }
             parcel = parcel::ReadParcel(file);

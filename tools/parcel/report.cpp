@@ -11,6 +11,7 @@
 
 #include "bearing_notation.h"
 #include "figures.h"
+#include "shown_text.h"
 
 namespace parcel {
 namespace {
@@ -137,7 +138,7 @@ std::string Description(const Survey& survey)
 std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
 {
     std::string text = "# adjusted by the compass rule";
-    text += parcel.title.empty() ? "" : ": " + parcel.title;
+    text += parcel.title.empty() ? "" : ": " + Shown(parcel.title);
     text += '\n';
     for (const Point& step : survey.adjusted.steps) {
         std::string feet = Show(Length(step));

@@ -9,9 +9,8 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 /// The code point that `text` starts with and the bytes of its UTF-8
-/// sequence; 0 bytes for a sequence that is not UTF-8 (its first byte is
-/// then taken alone).
-std::size_t Decode(std::string_view text, char32_t& code)
+/// sequence, or 0 for a sequence that is not UTF-8.
+std::size_t Sequence(std::string_view text, char32_t& code)
 {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -44,6 +43,18 @@ std::size_t Decode(std::string_view text, char32_t& code)
     static constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kLeast.at(size) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         return 0;
+    }
+    return size;
+}
+
+/// The code point that `text` starts with and the bytes of its UTF-8
+/// sequence; 0 bytes, and the first byte as `code`, for a sequence that is
+/// not UTF-8.
+std::size_t Decode(std::string_view text, char32_t& code)
+{
+    const std::size_t size = Sequence(text, code);
+    if (size == 0) {
+        code = static_cast<unsigned char>(text[0]);
     }
     return size;
 }

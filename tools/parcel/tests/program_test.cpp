@@ -414,16 +414,25 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
         {"zero-byte.txt", std::string("n10e 100\ns10w 5\0 more\nn10w 5\n", 26),
          "zero-byte.txt: line 2: a NUL byte in the line"},
         {"huge.txt", "n0e 1e308\nn0e 1e308\ns0e 1e308\n", "huge.txt: too large: the perimeter"},
+        {"escape.txt", "n10e 100\n\x1b]0;owned\x07\x1b[2J 100\nn10w 5\n",
+         "escape.txt: line 2, column 1: a control character in a course: \\x1b]0;owned\\x07\\x1b[2J 100"},
+        {"bidi.txt",
+         "n10e 100\ns10w 1,00\xE2\x80\xAE"
+         "5\nn10w 5\n",
+         "bidi.txt: line 2, column 7: a comma that does not separate thousands: 1,00\\u202e5"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunParcel(WriteFile(c.name, c.text));
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.out, "") << c.name << ": no partial report";
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << " said: " << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.name << ": an escape reached the terminal";
     }
     const Outcome missing = RunParcel(Path("no-such-parcel.txt"));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt")), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt") + ": No such file or directory"),
+              std::string::npos)
+        << missing.err;
     const Outcome folder = RunParcel(dir_name());
     EXPECT_EQ(folder.status, 2);
     EXPECT_EQ(folder.out, "");

@@ -18,6 +18,7 @@
 #include "drawing.h"
 #include "figures.h"
 #include "report.h"
+#include "shown_text.h"
 #include "svg_text.h"
 #include "traverse.h"
 
@@ -421,7 +422,8 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         std::string text;
         const char* message;
     } cases[] = {
-        {"n10e 100\n# a comment\nN45X 100\ns10w 100\n", "line 3, column 4: expected a bearing and a distance: N45X 100"},
+        {"n10e 100\n# a comment\nN45X 100\ns10w 100\n",
+         "line 3, column 4: expected a bearing and a distance: N45X 100"},
         {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2, column 1: not a bearing: n45.5.5e"},
         {"n10e 100\ns10w abc\nn10w 5\n", "line 2, column 6: not a distance: abc"},
         {"n10e 100\ns10w 5x\nn10w 5\n", "line 2, column 6: not a distance: 5x"},
@@ -438,10 +440,11 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         {"n10e 100\ns10w 1234,567\nn10w 5\n", "line 2, column 10: a comma that does not separate thousands: 1234,567"},
         // The character that no bearing holds, by its column.
         {"n10e 100\ns9.0525x 100\nn10w 5\n", "line 2, column 8: expected a bearing and a distance: s9.0525x 100"},
-        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n",
-         "line 2, column 3: not a bearing: \xC2\xB0s9.0525w"},
-        {"n10e 100\nN 9\xC2\xB0" "05'2a\" W 100\nn10w 5\n",
-         "line 2, column 9: not a bearing: N 9\xC2\xB0" "05'2a\" W"},
+        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n", "line 2, column 3: not a bearing: \xC2\xB0s9.0525w"},
+        {"n10e 100\nN 9\xC2\xB0"
+         "05'2a\" W 100\nn10w 5\n",
+         "line 2, column 9: not a bearing: N 9\xC2\xB0"
+         "05'2a\" W"},
         // Control characters inside a course: refused, and shown escaped.
         {"n10e 100\ns10w\v100\nn10w 5\n", "line 2, column 5: a control character in a course: s10w\\x0b100"},
         {"n10e 100\ns10w 100\f\nn10w 5\n", "line 2, column 9: a control character in a course: s10w 100\\x0c"},
@@ -451,7 +454,8 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
          "line 2, column 1: a control character in a course: \\x1b]0;owned\\x07\\x1b[2J 100"},
         {"n10e 100\ns10w 100 \xE2\x80\xAE\x7F\nn10w 5\n",
          "line 2, column 11: a control character in a course: s10w 100 \\u202e\\x7f"},
-        {"n10e 100\ns10w 100 \xE2\x80\xAE" "tfel\nn10w 5\n",
+        {"n10e 100\ns10w 100 \xE2\x80\xAE"
+         "tfel\nn10w 5\n",
          "line 2, column 4: expected a bearing and a distance: s10w 100 \\u202etfel"},
         {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3, column 1: bearing number out of range: n1e999e"},
         {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 4: expected a bearing and a distance: n10e 100 200"},
@@ -539,8 +543,20 @@ TEST(ParcelSvgText, IsWellFormedWhateverTheInputHolds)
         {"bell\x07 del\x7F", "bell\xEF\xBF\xBD del\xEF\xBF\xBD"},
         {std::string("nul\0!", 5), "nul\xEF\xBF\xBD!"},
         {"\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0", "\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0"},
-        {"\xEF\xBF\xBE \xEF\xBF\xBF", "\xEF\xBF\xBD \xEF\xBF\xBD"},                // U+FFFE, U+FFFF
-        {"\xC2\x85", "\xEF\xBF\xBD"},                                              // U+0085, a C1 control
+        {"\xEF\xBF\xBE \xEF\xBF\xBF", "\xEF\xBF\xBD \xEF\xBF\xBD"},  // U+FFFE, U+FFFF
+        {"\xC2\x85", "\xEF\xBF\xBD"},                                // U+0085, a C1 control
+        {"a\xE2\x80\xAE"
+         "b\xE2\x81\xA6"
+         "c\xE2\x80\x8F"
+         "d\xD8\x9C"
+         "e\xE2\x80\xAA",  // U+202E, 2066, 200F, 061C, 202A
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"
+         "c\xEF\xBF\xBD"
+         "d\xEF\xBF\xBD"
+         "e\xEF\xBF\xBD"},
+        {"\xE2\x80\xA9 \xE2\x81\xAA \xE2\x80\x8D",
+         "\xE2\x80\xA9 \xE2\x81\xAA \xE2\x80\x8D"},                                // U+2029, 206A, 200D kept
         {"\xFF\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // never in UTF-8; an overlong /
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
@@ -548,6 +564,32 @@ TEST(ParcelSvgText, IsWellFormedWhateverTheInputHolds)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parcel::XmlText(c.text), c.xml) << c.text;
+    }
+}
+
+TEST(ParcelShownText, SpellsOutWhatATerminalWouldObey)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"N 54\xC2\xB0"
+         "14' E \\ plain",
+         "N 54\xC2\xB0"
+         "14' E \\ plain"},
+        {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
+        {"tab\tcr\rvt\vff\fdel\x7F", "tab\\x09cr\\x0dvt\\x0bff\\x0cdel\\x7f"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"\xC2\x9B"
+         "31m",
+         "\\u009b31m"},  // CSI, a C1 control
+        {"\xE2\x80\xAA\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C",
+         "\\u202a\\u202e\\u2066\\u2069\\u200e\\u200f\\u061c"},
+        {"\xE2\x80\xA9\xE2\x81\xAA\xF0\x9F\x8F\xA0", "\xE2\x80\xA9\xE2\x81\xAA\xF0\x9F\x8F\xA0"},  // not controls
+        {"\xFF\xC0\xAF\xED\xA0\x80 cut \xE2\x80", "\\xff\\xc0\\xaf\\xed\\xa0\\x80 cut \\xe2\\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parcel::Shown(c.text), c.shown) << c.shown;
     }
 }
 
