@@ -28,6 +28,11 @@ std::string Decimal(Point step)
     return written;
 }
 
+/// The foot of the library's metric figures: 1 m = 3.28084 ft, neither the
+/// international foot (0.3048 m exactly) nor the US survey foot.
+constexpr double kFeetInAMeter = 3.28084;
+constexpr int kFootPlaces = 5;
+
 using Rows = std::vector<std::vector<std::string>>;
 
 /// Columns padded to their widest cell, two spaces apart: the columns
@@ -106,7 +111,7 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
         out << '\n';
     }
     out << "perimeter   " << Show(survey.perimeter) << " ft  (" << Show(UnitConverter::FromFeet(survey.perimeter))
-        << " m)\n"
+        << " m; metric figures at 1 m = " << ShowPlaces(kFeetInAMeter, kFootPlaces) << " ft)\n"
         << "area        " << Area(survey.area) << '\n';
     Closure(out, survey);
     if (parts.adjust) {

@@ -3,6 +3,7 @@
 // worked out by hand and against an independent walk of random parcels,
 // the closing course in each quadrant, the figures' text, and the drawing's
 // text and labels.
+#include <BuildingShared/UnitConverter.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -277,7 +278,29 @@ TEST(ParcelClosure, ShowsASmallMisclosureAsMoreThanNothing)
     // The area straight from the figures (39,638.5605), not on a grid.
     EXPECT_TRUE(Contains(report, "area        39,638.56 sq ft  (3,682.54 sq m, 0.91 acres)\n")) << report;
     // A perimeter of 300 ft is 91.44 m, not the model grid's 91.45.
-    EXPECT_TRUE(Contains(ReportOf("n0e 100\nn90e 100\ns45w 100\n"), "perimeter   300.00 ft  (91.44 m)\n"));
+    EXPECT_TRUE(Contains(ReportOf("n0e 100\nn90e 100\ns45w 100\n"),
+                         "perimeter   300.00 ft  (91.44 m; metric figures at 1 m = 3.28084 ft)\n"));
+    // The foot that the report states is the library's.
+    EXPECT_EQ(CorvaneM0200::Building::Shared::UnitConverter::FromFeet(3.28084), 1);
+}
+
+TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToShow)
+{
+    // Three courses east that end 1,234.5 ft beyond the point of beginning.
+    const std::string report = ReportOf("n90e 1000\nn90e 1000\nn90w 765.5\n", {false, false});
+    EXPECT_TRUE(Contains(report, "misclosure  1,234.5000 ft: the courses end 0.0000 ft north and 1,234.5000 ft east"))
+        << report;
+    EXPECT_TRUE(Contains(report, "closing     N 90\xC2\xB0" "00'00\" W  1,234.5000 ft (s90.00w)")) << report;
+    EXPECT_TRUE(Contains(report, "closure     1:2.24\n")) << report;
+    // 100 ft exactly: the first misclosure of three whole digits.
+    EXPECT_TRUE(Contains(ReportOf("n90e 100\nn90e 100\nn90w 100\n", {false, false}), "misclosure  100.0000 ft"));
+    // 1.5e308 ft is a double, but not to four decimals: refused, not shown as 0.0000.
+    try {
+        ReportOf("n90e 7.5e307\nn90e 7.5e307\nn90e 1\n");
+        ADD_FAILURE() << "a misclosure of 1.5e308 ft was reported";
+    } catch (const BadInput& error) {
+        EXPECT_TRUE(Contains(error.what(), "too large to show")) << error.what();
+    }
 }
 
 TEST(ParcelFigures, StateTheClosureRatioAsSurveyorsDo)
