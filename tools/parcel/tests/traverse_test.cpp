@@ -290,7 +290,10 @@ TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToSho
     const std::string report = ReportOf("n90e 1000\nn90e 1000\nn90w 765.5\n", {false, false});
     EXPECT_TRUE(Contains(report, "misclosure  1,234.5000 ft: the courses end 0.0000 ft north and 1,234.5000 ft east"))
         << report;
-    EXPECT_TRUE(Contains(report, "closing     N 90\xC2\xB0" "00'00\" W  1,234.5000 ft (s90.00w)")) << report;
+    EXPECT_TRUE(Contains(report,
+                         "closing     N 90\xC2\xB0"
+                         "00'00\" W  1,234.5000 ft (s90.00w)"))
+        << report;
     EXPECT_TRUE(Contains(report, "closure     1:2.24\n")) << report;
     // 100 ft exactly: the first misclosure of three whole digits.
     EXPECT_TRUE(Contains(ReportOf("n90e 100\nn90e 100\nn90w 100\n", {false, false}), "misclosure  100.0000 ft"));
