@@ -104,8 +104,9 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
         for (std::size_t i = 0; i < n; ++i) {
             const Point step = survey.entered.steps[i];
             const Point corner = survey.entered.corners[i + 1];
-            rows.push_back({std::to_string(i + 1), parcel.courses[i].bearing, DegreesMinutesSeconds(step),
-                            Decimal(step), Show(parcel.courses[i].feet), Show(corner.x), Show(corner.y)});
+            rows.push_back({std::to_string(i + 1), parcel.courses[i].bearing,
+                            EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step), Decimal(step),
+                            Show(parcel.courses[i].feet), Show(corner.x), Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, true, false, false, false});
         out << '\n';

@@ -370,6 +370,73 @@ TEST(ParcelBearings, AreWrittenToTheSecond)
     }
 }
 
+TEST(ParcelBearings, AsEnteredShowTheirTypedSecondsAHalfSecondUp)
+{
+    const struct {
+        const char* entered;
+        const char* shown;
+    } cases[] = {
+        // Exact ties of the digits, whichever way the double falls.
+        {"n15.12405e",
+         "N 15\xC2\xB0"
+         "12'41\" E"},
+        {"s15.12405w",
+         "S 15\xC2\xB0"
+         "12'41\" W"},
+        {"N 10\xC2\xB0"
+         "00'00.5\" W",
+         "N 10\xC2\xB0"
+         "00'01\" W"},
+        {"N 45\xC2\xB0"
+         "59'59.5\" E",
+         "N 46\xC2\xB0"
+         "00'00\" E"},
+        {"s89.59595w",
+         "N 90\xC2\xB0"
+         "00'00\" W"},
+        {"S 9 05 25.5 W",
+         "S 9\xC2\xB0"
+         "05'26\" W"},
+        {"s0.00005w",
+         "S 0\xC2\xB0"
+         "00'01\" W"},
+        // Just below a tie, and whole seconds.
+        {"n15.124049999e",
+         "N 15\xC2\xB0"
+         "12'40\" E"},
+        {"s0.00004w",
+         "S 0\xC2\xB0"
+         "00'00\" E"},
+        {"n54.1446e",
+         "N 54\xC2\xB0"
+         "14'46\" E"},
+        {"s9.0525w",
+         "S 9\xC2\xB0"
+         "05'25\" W"},
+        {"n0e",
+         "N 0\xC2\xB0"
+         "00'00\" E"},
+        {"s45.3e",
+         "S 45\xC2\xB0"
+         "30'00\" E"},
+        {"n90w",
+         "N 90\xC2\xB0"
+         "00'00\" W"},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(std::string(c.entered) + " 100\nn0e 100\ns0e 100\n");
+        const parcel::Course& course = p.courses[0];
+        const Point step = {std::cos(course.direction), std::sin(course.direction)};
+        EXPECT_EQ(parcel::EnteredDegreesMinutesSeconds(course.bearing, step), c.shown) << c.entered;
+        EXPECT_TRUE(Contains(ReportOf(std::string(c.entered) + " 100\nn0e 100\ns0e 100\n"), c.shown)) << c.entered;
+    }
+    // A computed bearing rounds the double's angle: s15.12405w falls below the tie.
+    const parcel::Parcel p = Read("s15.12405w 100\nn0e 100\ns0e 100\n");
+    EXPECT_EQ(parcel::DegreesMinutesSeconds({std::cos(p.courses[0].direction), std::sin(p.courses[0].direction)}),
+              "S 15\xC2\xB0"
+              "12'40\" W");
+}
+
 TEST(ParcelCourses, ReadADeedsNotationAsThePackedForm)
 {
     const struct {
