@@ -56,6 +56,9 @@ int Run(const Options& options)
             std::cerr << name << ": warning: " << warning << '\n';
         }
         const parcel::Survey survey = parcel::Measure(parcel.courses);
+        for (const std::string& warning : parcel::SurveyWarnings(parcel, survey, options.least_closure)) {
+            std::cerr << name << ": warning: " << warning << '\n';
+        }
 
         // Every text first, then the files to temporaries, then standard
         // output; the files take their places only once it is written.

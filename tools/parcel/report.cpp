@@ -12,6 +12,7 @@
 #include "bearing_notation.h"
 #include "figures.h"
 #include "shown_text.h"
+#include "traverse.h"
 
 namespace parcel {
 namespace {
@@ -94,7 +95,37 @@ void Closure(std::ostream& out, const Survey& survey)
         << Decimal(closing) << "), from corner " << n << " to the point of beginning\n";
 }
 
+/// "courses 2 and 4 (lines 3 and 5)".
+std::string Courses(const Parcel& parcel, const Crossing& crossing)
+{
+    return "courses " + std::to_string(crossing.first + 1) + " and " + std::to_string(crossing.second + 1) +
+           " (lines " + std::to_string(parcel.courses[crossing.first].line) + " and " +
+           std::to_string(parcel.courses[crossing.second].line) + ")";
+}
+
 }  // namespace
+
+std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio)
+{
+    std::vector<std::string> warnings;
+    if (!survey.crossings.empty()) {
+        const std::size_t more = survey.crossings.size() - 1;
+        warnings.push_back(Courses(parcel, survey.crossings[0]) + " cross" +
+                           (more == 0 ? "" : ", and " + std::to_string(more) + " more pairs") +
+                           ": the area is the net of its loops");
+    }
+    const double misclosure = survey.Misclosure();
+    if (misclosure >= kExactClosureFeet && survey.perimeter / misclosure < least_ratio) {
+        const std::size_t i = survey.LikeliestBlunder();
+        const Course& course = parcel.courses[i];
+        warnings.push_back("closure " + ClosureRatio(survey.perimeter, misclosure) + " is worse than 1:" +
+                           (least_ratio == std::floor(least_ratio) ? ShowWhole(least_ratio) : Show(least_ratio)) +
+                           "; the likeliest blunder is course " + std::to_string(i + 1) + " (line " +
+                           std::to_string(course.line) + ", " + course.bearing + ' ' + Show(course.feet) +
+                           " ft), whose direction is nearest the misclosure's");
+    }
+    return warnings;
+}
 
 void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, ReportParts parts)
 {
@@ -114,6 +145,10 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
     out << "perimeter   " << Show(survey.perimeter) << " ft  (" << Show(UnitConverter::FromFeet(survey.perimeter))
         << " m; metric figures at 1 m = " << ShowPlaces(kFeetInAMeter, kFootPlaces) << " ft)\n"
         << "area        " << Area(survey.area) << '\n';
+    if (!survey.crossings.empty()) {
+        out << "loops       " << Courses(parcel, survey.crossings[0])
+            << " cross: the areas are the net of the loops, each signed by the way it runs\n";
+    }
     Closure(out, survey);
     if (parts.adjust) {
         out << "\nadjusted by the compass rule\n";

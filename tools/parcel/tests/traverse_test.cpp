@@ -73,6 +73,10 @@ bool Contains(const std::string& text, const std::string& part)
 // and the corners that the adjusted courses lead to are
 //   (-0.2, 199.8)  (100.2994, 199.6994)  (100.1, 0.1)  (0, 0).
 // The shoelace formula over them gives 20,029.82 sq ft.
+// The README's parcel, as tools/parcel/parcel.txt holds it.
+const char* const kReadmeParcel =
+    "n54.1446e 308.06\ns50.3139e 220.23\ns9.0525w 253.18\ns79.0652w 264.76\nn46.3812w 247.59\nn33.4124e 108.17\n";
+
 const char* const kBox = "# four courses\nn0e 200\nn90e 100.6\ns0e 199.4\nn90w 100\n";
 
 // The same box with the error in latitude alone: 100.3 north and 100.1
@@ -304,6 +308,74 @@ TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToSho
     } catch (const BadInput& error) {
         EXPECT_TRUE(Contains(error.what(), "too large to show")) << error.what();
     }
+}
+
+TEST(ParcelCrossings, NameTheCoursesThatCrossAndNoOthers)
+{
+    const struct {
+        const char* name;
+        std::string courses;
+        std::vector<std::pair<std::size_t, std::size_t>> crossings;  // numbered from 1
+    } cases[] = {
+        {"square", "n0e 100\nn90e 100\ns0e 100\nn90w 100\n", {}},
+        {"bow-tie", "n90e 100\nn45w 141.4213562373095\nn90e 100\ns45w 141.4213562373095\n", {{2, 4}}},
+        // A figure eight: the fourth course crosses the first between its corners.
+        {"figure eight", "n90e 100\nn0e 100\nn90w 50\ns0e 200\nn90w 50\nn0e 100\n", {{1, 4}}},
+        {"misclosed, its last course past the first corner", "n0e 100\nn90e 100\ns0e 100\nn90w 100.5\n", {}},
+        // A pentagram: each of five courses crosses the two that are not beside it.
+        {"pentagram", "n18e 100\ns18e 100\nn54w 100\nn90e 100\ns54w 100\n", {{1, 3}, {1, 4}, {2, 4}, {2, 5}, {3, 5}}},
+        // A corner on another course touches it, crossing nothing.
+        {"touching", "n90e 200\nn0e 100\nn90w 100\ns0e 100\nn0e 100\nn90w 100\ns0e 100\n", {}},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(c.courses);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        std::vector<std::pair<std::size_t, std::size_t>> found;
+        for (const parcel::Crossing& crossing : survey.crossings) {
+            found.emplace_back(crossing.first + 1, crossing.second + 1);
+        }
+        EXPECT_EQ(found, c.crossings) << c.name;
+        const std::vector<std::string> warnings = parcel::SurveyWarnings(p, survey, 0);
+        EXPECT_EQ(warnings.size(), c.crossings.empty() ? 0U : 1U) << c.name;
+    }
+    const parcel::Parcel star = Read("n18e 100\ns18e 100\nn54w 100\nn90e 100\ns54w 100\n");
+    EXPECT_EQ(parcel::SurveyWarnings(star, parcel::Measure(star.courses), 0),
+              std::vector<std::string>{
+                  "courses 1 and 3 (lines 1 and 3) cross, and 4 more pairs: the area is the net of its loops"});
+}
+
+TEST(ParcelClosure, WarnsOfABlunderNamingTheCourseAlongTheMisclosure)
+{
+    // Each course of the README's parcel in turn typed 72 ft long or short:
+    // the misclosure runs along that course, which the warning names.
+    const std::vector<std::string> courses = {"n54.1446e 308.06", "s50.3139e 220.23", "s9.0525w 253.18",
+                                              "s79.0652w 264.76", "n46.3812w 247.59", "n33.4124e 108.17"};
+    for (std::size_t blunder = 0; blunder < courses.size(); ++blunder) {
+        for (const double error : {72.0, -72.0}) {
+            std::string text;
+            for (std::size_t i = 0; i < courses.size(); ++i) {
+                const std::string& line = courses[i];
+                const std::size_t space = line.find(' ');
+                const double feet = std::stod(line.substr(space + 1)) + (i == blunder ? error : 0);
+                text += line.substr(0, space) + ' ' + std::to_string(feet) + '\n';
+            }
+            const parcel::Parcel p = Read(text);
+            const std::vector<std::string> warnings = parcel::SurveyWarnings(p, parcel::Measure(p.courses), 5000);
+            ASSERT_EQ(warnings.size(), 1U) << text;
+            EXPECT_TRUE(Contains(warnings[0], "the likeliest blunder is course " + std::to_string(blunder + 1) + " "))
+                << text << warnings[0];
+        }
+    }
+    // The parcel as surveyed closes at 1:168,000: no warning, unless asked for better.
+    const parcel::Parcel readme = Read(kReadmeParcel);
+    const parcel::Survey survey = parcel::Measure(readme.courses);
+    EXPECT_TRUE(parcel::SurveyWarnings(readme, survey, 5000).empty());
+    EXPECT_TRUE(parcel::SurveyWarnings(readme, survey, 168000).empty());
+    EXPECT_EQ(parcel::SurveyWarnings(readme, survey, 169000).size(), 1U);
+    // 600.0 / 0.8485 = 1:707, just below 1:708 and not below 1:707.
+    const parcel::Parcel boxed = Read(kBox);
+    EXPECT_EQ(parcel::SurveyWarnings(boxed, parcel::Measure(boxed.courses), 708).size(), 1U);
+    EXPECT_TRUE(parcel::SurveyWarnings(boxed, parcel::Measure(boxed.courses), 707).empty());
 }
 
 TEST(ParcelFigures, StateTheClosureRatioAsSurveyorsDo)
