@@ -148,6 +148,28 @@ std::pair<std::string_view, std::string_view> BearingAndDistance(std::string_vie
     return {rest, distance};
 }
 
+/// A line of a description as Description() writes it: its course
+/// without "thence " and the ";" or " to the point of beginning," after it;
+/// "" for its first and last lines, which hold none; else the line.
+std::string_view DescribedCourse(std::string_view text)
+{
+    constexpr std::string_view kThence = "thence ";
+    constexpr std::string_view kEnds[] = {";", " to the point of beginning,"};
+    if (text == "Beginning at the point of beginning;" || (text.substr(0, 11) == "containing " && text.back() == '.')) {
+        return {};
+    }
+    if (text.substr(0, kThence.size()) != kThence) {
+        return text;
+    }
+    text.remove_prefix(kThence.size());
+    for (const std::string_view end : kEnds) {
+        if (text.size() > end.size() && text.substr(text.size() - end.size()) == end) {
+            return Trimmed(text.substr(0, text.size() - end.size()));
+        }
+    }
+    return text;
+}
+
 Parcel ReadLines(std::istream& in)
 {
     Parcel parcel;
@@ -169,7 +191,7 @@ Parcel ReadLines(std::istream& in)
         if (!comment && control != std::string_view::npos) {
             throw BadInput(At(line, column(text, control), "a control character in a course: " + std::string(text)));
         }
-        text = Trimmed(text);
+        text = comment ? Trimmed(text) : DescribedCourse(Trimmed(text));
         if (text.empty()) {
             continue;
         }

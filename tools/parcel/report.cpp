@@ -103,6 +103,22 @@ std::string Courses(const Parcel& parcel, const Crossing& crossing)
            std::to_string(parcel.courses[crossing.second].line) + ")";
 }
 
+/// The length of adjusted course `i` as written: to the hundredth, or to
+/// the places that show it as more than nothing, so that it reads back.
+std::string WrittenFeet(Point step, std::size_t i)
+{
+    const double feet = Length(step);
+    const std::string text = Show(feet);
+    if (text != "0.00") {
+        return text;
+    }
+    const std::string places = ShowPlaces(feet, MisclosurePlaces(feet));
+    if (places.find_first_not_of("0.") == std::string::npos) {
+        throw BadInput("adjusted course " + std::to_string(i + 1) + " is too short to write: " + places + " ft");
+    }
+    return places;
+}
+
 }  // namespace
 
 std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio)
@@ -169,7 +185,7 @@ std::string Description(const Survey& survey)
     std::string text = "Beginning at the point of beginning;\n";
     const std::vector<Point>& steps = survey.adjusted.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        text += "thence " + DegreesMinutesSeconds(steps[i]) + ' ' + Show(Length(steps[i])) + " feet";
+        text += "thence " + DegreesMinutesSeconds(steps[i]) + ' ' + WrittenFeet(steps[i], i) + " feet";
         text += i + 1 < steps.size() ? ";\n" : " to the point of beginning,\n";
     }
     return text + "containing " + Show(survey.adjusted_area) + " square feet (" +
@@ -181,8 +197,9 @@ std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
     std::string text = "# adjusted by the compass rule";
     text += parcel.title.empty() ? "" : ": " + Shown(parcel.title);
     text += '\n';
-    for (const Point& step : survey.adjusted.steps) {
-        std::string feet = Show(Length(step));
+    for (std::size_t i = 0; i < survey.adjusted.steps.size(); ++i) {
+        const Point step = survey.adjusted.steps[i];
+        std::string feet = WrittenFeet(step, i);
         feet.erase(std::remove(feet.begin(), feet.end(), ','), feet.end());
         text += PackedOf(step) + ' ' + feet + '\n';
     }

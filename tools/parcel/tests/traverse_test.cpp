@@ -682,6 +682,65 @@ TEST(ParcelDescription, AdjustedCoursesReadBackCloseWithinTheirRounding)
     }
 }
 
+// Random parcels, some with courses shorter than a hundredth, through
+// both outputs that the program writes to be read again: each reads back
+// as the adjusted parcel, every corner within the rounding of the courses
+// up to it (half a second of bearing, half of the last place of distance).
+TEST(ParcelDescription, BothOutputsReadBackAsTheAdjustedParcel)
+{
+    const double half_second = std::tan(0.5 / 3600 * std::numbers::pi / 180);
+    std::mt19937 random(28);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::string text;
+        for (int i = 0, n = std::uniform_int_distribution<int>(3, 12)(random); i < n; ++i) {
+            const bool short_course = random() % 5 == 0;
+            char line[64];
+            ASSERT_GT(std::snprintf(line, sizeof line, "%c%u.%02u%02u%c %s%u\n", random() % 2 ? 'n' : 's',
+                                    static_cast<unsigned>(random() % 90), static_cast<unsigned>(random() % 60),
+                                    static_cast<unsigned>(random() % 60), random() % 2 ? 'e' : 'w',
+                                    short_course ? "0.000" : "", static_cast<unsigned>(1 + random() % 200000)),
+                      0);
+            text += line;
+        }
+        // A closing course, so that the short ones stay short once adjusted.
+        const parcel::Parcel open = Read(text);
+        const Point end = parcel::Measure(open.courses).entered.corners.back();
+        text += parcel::PackedOf({-end.x, -end.y}) + ' ' + std::to_string(std::hypot(end.x, end.y) + 0.5) + '\n';
+        const parcel::Parcel p = Read(text);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        const std::string description = parcel::Description(survey);
+        for (const std::string& written : {description, parcel::AdjustedCourses(p, survey)}) {
+            const parcel::Parcel again = Read(written);
+            ASSERT_EQ(again.courses.size(), p.courses.size()) << written;
+            const parcel::Traverse walked = parcel::Walk(again.courses);
+            double bound = 0;
+            for (std::size_t i = 0; i < again.courses.size(); ++i) {
+                const double feet = again.courses[i].feet;
+                bound += (feet < 0.01 ? 0.00005 : 0.005) + feet * half_second;
+                const Point expected = survey.adjusted.corners[i + 1];
+                EXPECT_NEAR(walked.corners[i + 1].x, expected.x, bound * (1 + 1e-9)) << "corner " << i + 1 << '\n'
+                                                                                     << written;
+                EXPECT_NEAR(walked.corners[i + 1].y, expected.y, bound * (1 + 1e-9)) << "corner " << i + 1 << '\n'
+                                                                                     << written;
+            }
+        }
+        // The description's area and acres are the adjusted parcel's.
+        EXPECT_TRUE(Contains(description, "containing " + parcel::Show(survey.adjusted_area) + " square feet (" +
+                                              parcel::Show(survey.adjusted_area / parcel::kSquareFeetPerAcre) +
+                                              " acres).\n"))
+            << description;
+    }
+    // A course that no number of places shows as more than nothing is refused.
+    parcel::Survey tiny = parcel::Measure(Read("n0e 100\nn90e 100\ns45w 141.4213562373095\n").courses);
+    tiny.adjusted.steps[1] = {1e-14, 0};
+    try {
+        parcel::Description(tiny);
+        ADD_FAILURE() << "a course of 1e-14 ft was written";
+    } catch (const BadInput& error) {
+        EXPECT_EQ(std::string(error.what()), "adjusted course 2 is too short to write: 0.000000000000 ft");
+    }
+}
+
 TEST(ParcelReport, LeavesOutWhatItIsAskedTo)
 {
     const std::string full = ReportOf(kBox);
