@@ -817,6 +817,47 @@ TEST(ParcelShownText, SpellsOutWhatATerminalWouldObey)
     }
 }
 
+TEST(ParcelDrawing, ShortensALongTitleWithAnEllipsisToFitThePage)
+{
+    const std::string e_acute = "\xC3\xA9";
+    std::string accented;
+    for (int i = 0; i < 150; ++i) {
+        accented += e_acute;
+    }
+    std::string ninety_nine;
+    for (int i = 0; i < 99; ++i) {
+        ninety_nine += e_acute;
+    }
+    const struct {
+        std::string title;
+        std::string shown;
+    } cases[] = {
+        {std::string(100, 'W'), std::string(100, 'W')},
+        {std::string(101, 'W'), std::string(99, 'W') + "\xE2\x80\xA6"},
+        {std::string(5000, 'o'), std::string(99, 'o') + "\xE2\x80\xA6"},
+        {accented, ninety_nine + "\xE2\x80\xA6"},
+    };
+    // Wide characters count twice: 50 of them widen the page as 100 others do.
+    std::string wide;
+    for (int i = 0; i < 50; ++i) {
+        wide += "\xE5\x9C\xB0";  // U+5730
+    }
+    const parcel::Parcel lot = Read("# " + wide + "\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    EXPECT_TRUE(Contains(parcel::Drawing(lot, parcel::Measure(lot.courses), "name", true), "width=\"9.97in\""));
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read("# " + c.title + "\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+        const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "name", true);
+        EXPECT_TRUE(Contains(svg, "<title>" + c.shown + "</title>")) << c.title.size();
+        EXPECT_TRUE(Contains(svg, ">" + c.shown + "</text>")) << c.title.size();
+        // The page is widened for the title, to at most 10 inches.
+        std::smatch width;
+        ASSERT_TRUE(std::regex_search(svg, width, std::regex("width=\"([0-9.]+)in\"")));
+        EXPECT_LE(std::stod(width[1]), 10) << c.title.size();
+        EXPECT_GE(std::stod(width[1]) + 0.005, 0.5 + 0.62 * 11 * static_cast<double>(parcel::Width(c.shown)) / 72)
+            << c.title.size();
+    }
+}
+
 /// The drawing's corner numbers: each text of the corners' size, in bold.
 struct Label {
     double x;
