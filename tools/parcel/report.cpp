@@ -108,11 +108,11 @@ std::string Courses(const Parcel& parcel, const Crossing& crossing)
 std::string WrittenFeet(Point step, std::size_t i)
 {
     const double feet = Length(step);
-    const std::string text = Show(feet);
+    std::string text = Show(feet);
     if (text != "0.00") {
         return text;
     }
-    const std::string places = ShowPlaces(feet, MisclosurePlaces(feet));
+    std::string places = ShowPlaces(feet, MisclosurePlaces(feet));
     if (places.find_first_not_of("0.") == std::string::npos) {
         throw BadInput("adjusted course " + std::to_string(i + 1) + " is too short to write: " + places + " ft");
     }
