@@ -433,6 +433,9 @@ TEST(ParcelBearings, AreWrittenToTheSecond)
         {step(45 + 59 / 60.0 + 59.6 / 3600.0, 1, -1), "N 46°00'00\" W", "n46.0000w"},
         {{0, 5}, "N 0°00'00\" E", "n0.0000e"},
         {{0, -5}, "S 0°00'00\" E", "s0.0000e"},
+        // Due north or south a hair to the west, as a walked course of s0w is.
+        {{-1e-12, -5}, "S 0°00'00\" E", "s0.0000e"},
+        {{-1e-12, 5}, "N 0°00'00\" E", "n0.0000e"},
         {{-5, 0}, "N 90°00'00\" W", "n90.0000w"},
         {{5, -1e-12}, "N 90°00'00\" E", "n90.0000e"},
     };
@@ -856,6 +859,39 @@ TEST(ParcelDrawing, ShortensALongTitleWithAnEllipsisToFitThePage)
         EXPECT_GE(std::stod(width[1]) + 0.005, 0.5 + 0.62 * 11 * static_cast<double>(parcel::Width(c.shown)) / 72)
             << c.title.size();
     }
+}
+
+TEST(ParcelDrawing, TakesTheFewestFeetToTheInchAtWhichTheParcelFits)
+{
+    // Squares on a page of 5.5 by 6.5 inches for the parcel.
+    const struct {
+        double side;
+        const char* scale;
+    } cases[] = {
+        {1, "10"},      {10, "10"},     {54.99, "10"},   {55.01, "20"},     {109.99, "20"},
+        {110.01, "30"}, {329.99, "60"}, {330.01, "100"}, {5499.9, "1,000"}, {5500.1, "2,000"},
+    };
+    for (const auto& c : cases) {
+        const std::string side = std::to_string(c.side);
+        const parcel::Parcel p = Read("n0e " + side + "\nn90e " + side + "\ns0e " + side + "\nn90w " + side + "\n");
+        const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "square", true);
+        EXPECT_TRUE(Contains(svg, std::string(">Scale 1 in = ") + c.scale + " ft<")) << c.side;
+    }
+}
+
+TEST(ParcelDrawing, SaysAParcelThatClosesExactlyDoesSo)
+{
+    const parcel::Parcel square = Read("n0e 100\nn90e 100\ns0e 100\nn90w 100\n");
+    const parcel::Survey survey = parcel::Measure(square.courses);
+    ASSERT_LT(survey.Misclosure(), parcel::kExactClosureFeet);
+    const std::string svg = parcel::Drawing(square, survey, "square", true);
+    EXPECT_TRUE(Contains(svg, ">closes exactly</text>")) << svg;
+    EXPECT_FALSE(Contains(svg, "gap drawn at")) << svg;
+    // A misclosure of a hundredth is drawn enlarged instead.
+    const parcel::Parcel open = Read("n0e 100\nn90e 100\ns0e 100\nn90w 99.99\n");
+    const std::string gap = parcel::Drawing(open, parcel::Measure(open.courses), "open", true);
+    EXPECT_FALSE(Contains(gap, "closes exactly"));
+    EXPECT_TRUE(Contains(gap, "gap drawn at 1,000 times its size")) << gap;
 }
 
 /// The drawing's corner numbers: each text of the corners' size, in bold.
