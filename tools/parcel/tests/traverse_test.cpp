@@ -744,6 +744,13 @@ TEST(ParcelDescription, BothOutputsReadBackAsTheAdjustedParcel)
     }
 }
 
+TEST(ParcelDescription, AdjustedCoursesShowTheTitleEscaped)
+{
+    const parcel::Parcel p = Read("# Lot 9\x1b[2J\xE2\x80\xAE\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    const std::string written = parcel::AdjustedCourses(p, parcel::Measure(p.courses));
+    EXPECT_EQ(written.substr(0, written.find('\n')), "# adjusted by the compass rule: Lot 9\\x1b[2J\\u202e");
+}
+
 TEST(ParcelReport, LeavesOutWhatItIsAskedTo)
 {
     const std::string full = ReportOf(kBox);
@@ -806,6 +813,7 @@ TEST(ParcelShownText, SpellsOutWhatATerminalWouldObey)
          "14' E \\ plain"},
         {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
         {"tab\tcr\rvt\vff\fdel\x7F", "tab\\x09cr\\x0dvt\\x0bff\\x0cdel\\x7f"},
+        {"\x01\x1f \x20~", "\\x01\\x1f  ~"},
         {std::string("nul\0", 4), "nul\\x00"},
         {"\xC2\x9B"
          "31m",
