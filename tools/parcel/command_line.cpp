@@ -29,7 +29,9 @@ const char* const kHelp =
     "  --help                   show this help and exit\n"
     "\n"
     "DRAWING or FILE - writes to standard output in place of the report. Bad input\n"
-    "gets a message naming the file and line, exit status 2, no report and no file.\n";
+    "gets a message naming the file, line and column, exit status 2, no report and\n"
+    "no file. Courses that cross, and a closure worse than 1:RATIO, are warned of.\n"
+    "The description and the adjusted courses read back as a parcel's FILE.\n";
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& message)
 {

@@ -881,7 +881,13 @@ TEST(ParcelDrawing, TakesTheFewestFeetToTheInchAtWhichTheParcelFits)
     };
     for (const auto& c : cases) {
         const std::string side = std::to_string(c.side);
-        const parcel::Parcel p = Read("n0e " + side + "\nn90e " + side + "\ns0e " + side + "\nn90w " + side + "\n");
+        std::string courses;
+        for (const char* bearing : {"n0e ", "n90e ", "s0e ", "n90w "}) {
+            courses += bearing;
+            courses += side;
+            courses += '\n';
+        }
+        const parcel::Parcel p = Read(courses);
         const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "square", true);
         EXPECT_TRUE(Contains(svg, std::string(">Scale 1 in = ") + c.scale + " ft<")) << c.side;
     }
