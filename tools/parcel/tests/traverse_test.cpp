@@ -828,6 +828,17 @@ TEST(ParcelShownText, SpellsOutWhatATerminalWouldObey)
     }
 }
 
+TEST(ParcelDrawing, ReplacesControlsInItsTitle)
+{
+    const parcel::Parcel p = Read("# Lot\xE2\x80\xAE 9\x1b]0;x\x07\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "name", true);
+    const std::string shown = "Lot\xEF\xBF\xBD 9\xEF\xBF\xBD]0;x\xEF\xBF\xBD";
+    EXPECT_TRUE(Contains(svg, "<title>" + shown + "</title>")) << svg;
+    EXPECT_TRUE(Contains(svg, ">" + shown + "</text>")) << svg;
+    EXPECT_FALSE(Contains(svg, "\xE2\x80\xAE"));
+    EXPECT_FALSE(Contains(svg, "\x1b"));
+}
+
 TEST(ParcelDrawing, ShortensALongTitleWithAnEllipsisToFitThePage)
 {
     const std::string e_acute = "\xC3\xA9";
