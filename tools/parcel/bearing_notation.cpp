@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <string_view>
 
 #include "plain_text.h"
@@ -157,6 +158,57 @@ std::string Packed(const Angle& angle, std::string_view bearing)
     return angle.degrees + "." + two(angle.minutes) + two(whole_seconds) + decimals;
 }
 
+/// N 54°14'46" E.
+std::string Written(const Bearing& b)
+{
+    std::string text;
+    text += b.meridian;
+    text += ' ';
+    text += std::to_string(b.seconds / kSecondsInDegree);
+    text += "\xC2\xB0";
+    text += TwoDigits(b.seconds / kSecondsInMinute % kSecondsInMinute);
+    text += '\'';
+    text += TwoDigits(b.seconds % kSecondsInMinute);
+    text += "\" ";
+    text += b.side;
+    return text;
+}
+
+/// The digits of a packed bearing as whole seconds, a half second up; or
+/// nothing when it is not digits and a point, or past a quarter turn.
+std::optional<Bearing> TypedBearing(std::string_view packed)
+{
+    if (packed.size() < 3) {
+        return std::nullopt;
+    }
+    const std::string_view angle = Trimmed(packed.substr(1, packed.size() - 2));
+    if (!IsPlainNumber(angle)) {
+        return std::nullopt;
+    }
+    const std::size_t point = std::min(angle.find('.'), angle.size());
+    const std::string_view degrees = angle.substr(0, point);
+    const std::string fraction = std::string(angle.substr(std::min(point + 1, angle.size()))) + "00000";
+    if (degrees.size() - std::min(degrees.find_first_not_of('0'), degrees.size()) > 2) {
+        return std::nullopt;  // more than 99 degrees
+    }
+    const auto number = [](std::string_view digits) {
+        long long value = 0;
+        for (const char c : digits) {
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    Bearing bearing;
+    bearing.seconds = number(degrees) * kSecondsInDegree + number(fraction.substr(0, 2)) * kSecondsInMinute +
+                      number(fraction.substr(2, 2)) + (fraction[4] >= '5' ? 1 : 0);
+    if (bearing.seconds > kQuarterTurnSeconds) {
+        return std::nullopt;
+    }
+    bearing.meridian = Lower(packed.front()) == 'n' || bearing.seconds == kQuarterTurnSeconds ? 'N' : 'S';
+    bearing.side = Lower(packed.back()) == 'e' || bearing.seconds == 0 ? 'E' : 'W';
+    return bearing;
+}
+
 }  // namespace
 
 std::string PackedBearing(const std::string& deed, std::string& warning)
@@ -192,18 +244,13 @@ std::string PackedBearing(const std::string& deed, std::string& warning)
 
 std::string DegreesMinutesSeconds(Point step)
 {
-    const Bearing b = BearingOf(step);
-    std::string text;
-    text += b.meridian;
-    text += ' ';
-    text += std::to_string(b.seconds / kSecondsInDegree);
-    text += "\xC2\xB0";
-    text += TwoDigits(b.seconds / kSecondsInMinute % kSecondsInMinute);
-    text += '\'';
-    text += TwoDigits(b.seconds % kSecondsInMinute);
-    text += "\" ";
-    text += b.side;
-    return text;
+    return Written(BearingOf(step));
+}
+
+std::string EnteredDegreesMinutesSeconds(const std::string& packed, Point step)
+{
+    const std::optional<Bearing> typed = TypedBearing(packed);
+    return Written(typed ? *typed : BearingOf(step));
 }
 
 std::string PackedOf(Point step)

@@ -1,11 +1,16 @@
 // The command line read into options.
 #include "command_line.h"
 
+#include <charconv>
+#include <cmath>
+
+#include "shown_text.h"
+
 namespace parcel {
 
 const char* const kUsage =
     "usage: parcel [--no-courses] [--no-adjust] [--svg DRAWING] [--adjusted-courses FILE]\n"
-    "              [--description] FILE\n";
+    "              [--description] [--closure RATIO] FILE\n";
 const char* const kHelp =
     "Reads a parcel's courses from FILE (- reads standard input), one a line: a\n"
     "bearing and a distance in feet, the bearing with degrees, minutes and seconds\n"
@@ -20,10 +25,13 @@ const char* const kHelp =
     "  --svg DRAWING            also write a drawing of the parcel, as SVG\n"
     "  --adjusted-courses FILE  also write the adjusted courses, as parcel reads them\n"
     "  --description            print the adjusted parcel's description, not the report\n"
+    "  --closure RATIO          warn of a closure worse than 1:RATIO (5000; 0 for none)\n"
     "  --help                   show this help and exit\n"
     "\n"
     "DRAWING or FILE - writes to standard output in place of the report. Bad input\n"
-    "gets a message naming the file and line, exit status 2, no report and no file.\n";
+    "gets a message naming the file, line and column, exit status 2, no report and\n"
+    "no file. Courses that cross, and a closure worse than 1:RATIO, are warned of.\n"
+    "The description and the adjusted courses read back as a parcel's FILE.\n";
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& message)
 {
@@ -38,10 +46,22 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             options.parts.adjust = false;
         } else if (arg == "--description") {
             options.description = true;
-        } else if ((arg == "--svg" || arg == "--adjusted-courses") && has_value) {
+        } else if ((arg == "--svg" || arg == "--adjusted-courses" || arg == "--closure") && !has_value) {
+            message = "parcel: " + arg + (arg == "--closure" ? " needs a ratio" : " needs a file name") + '\n' + kUsage;
+            return std::nullopt;
+        } else if (arg == "--svg" || arg == "--adjusted-courses") {
             (arg == "--svg" ? options.svg : options.adjusted_courses) = args[++i];
+        } else if (arg == "--closure") {
+            const std::string& ratio = args[++i];
+            const char* end = ratio.data() + ratio.size();
+            const auto [stop, error] = std::from_chars(ratio.data(), end, options.least_closure);
+            if (error != std::errc() || stop != end || !std::isfinite(options.least_closure) ||
+                options.least_closure < 0) {
+                message = "parcel: --closure needs a ratio, a number of 0 or more: " + Shown(ratio) + '\n';
+                return std::nullopt;
+            }
         } else if ((arg.size() > 1 && arg[0] == '-') || have_path) {
-            message = "parcel: unexpected argument " + arg + '\n' + kUsage;
+            message = "parcel: unexpected argument " + Shown(arg) + '\n' + kUsage;
             return std::nullopt;
         } else {
             options.path = arg;

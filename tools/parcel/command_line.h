@@ -25,6 +25,7 @@ struct Options {
     std::optional<std::string> svg;
     std::optional<std::string> adjusted_courses;
     bool description = false;
+    double least_closure = kLeastClosureRatio;  ///< of --closure
     std::string path;
 };
 

@@ -30,7 +30,9 @@ constexpr std::size_t kMinimumCourses = 3;
 
 /// Reads the courses, one a line, as "n54.1446e 308.06" or as a deed writes
 /// them ("N 54°14'46" E 308.06 feet"); blank lines and # comments are
-/// skipped, a UTF-8 byte-order mark in front of the first line too. Throws
+/// skipped, a UTF-8 byte-order mark in front of the first line too. A
+/// description as the program writes it reads as its courses ("thence
+/// N 54°14'46" E 308.06 feet;"), its first and last lines skipped. Throws
 /// BadInput for what is not a parcel, and for a failed read.
 Parcel ReadParcel(std::istream& in);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,47 @@ struct Box {
     }
 };
 
+/// The title's characters at most; a longer one is shortened to them with
+/// an ellipsis, so that the page stays paper-sized (at most 10 inches).
+constexpr std::size_t kMostTitleCharacters = 100;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  ///< U+2026, in UTF-8
+constexpr double kTitlePoints = 11;
+/// The width of a title's character, in ems of its bold type: an average
+/// character's, a wide one's (CJK, full-width forms) twice that.
+constexpr double kTitleEms = 0.62;
+
+/// The first `most` characters of a UTF-8 text, with an ellipsis for the
+/// rest when there is a rest.
+std::string Shortened(const std::string& text, std::size_t most)
+{
+    if (Width(text) <= most) {
+        return text;
+    }
+    std::size_t characters = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u && ++characters == most) {
+            break;  // character `most` starts here: the ellipsis takes its place
+        }
+    }
+    return text.substr(0, i) + std::string(kEllipsis);
+}
+
+/// The title's width in ems: wide characters (from U+2E80, CJK and on)
+/// count twice.
+double TitleEms(const std::string& title)
+{
+    double ems = 0;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(title[i]);
+        const auto next = i + 1 < title.size() ? static_cast<unsigned char>(title[i + 1]) : 0;
+        if ((byte & 0xC0u) != 0x80u) {
+            ems += byte >= 0xE3 || (byte == 0xE2 && next >= 0xBA) ? 2 * kTitleEms : kTitleEms;
+        }
+    }
+    return ems;
+}
+
 }  // namespace
 
 std::string Drawing(const Parcel& parcel, const Survey& survey, const std::string& name, bool adjusted)
@@ -50,7 +92,10 @@ std::string Drawing(const Parcel& parcel, const Survey& survey, const std::strin
 }
 
 DrawingPage::DrawingPage(const Parcel& parcel, const Survey& survey, const std::string& name, bool adjusted)
-    : parcel_(parcel), survey_(survey), adjusted_(adjusted), title_(parcel.title.empty() ? name : parcel.title)
+    : parcel_(parcel),
+      survey_(survey),
+      adjusted_(adjusted),
+      title_(Shortened(parcel.title.empty() ? name : parcel.title, kMostTitleCharacters))
 {
     Bounds();
 }
@@ -103,8 +148,8 @@ void DrawingPage::Bounds()
 
 void DrawingPage::Page()
 {
-    // A title of more than about 70 characters widens the page.
-    const double title_inches = 0.5 + static_cast<double>(Width(title_)) * 11 * 0.56 / 72;
+    // A title of more than about 60 characters widens the page.
+    const double title_inches = 0.5 + TitleEms(title_) * kTitlePoints / 72;
     const double parcel_width = max_.x - min_.x + 2 * In(kMarginInches);
     width_ = std::max({parcel_width, In(kLeastWidthInches), In(title_inches)});
     left_ = (min_.x + max_.x) / 2 - width_ / 2;
@@ -122,7 +167,7 @@ void DrawingPage::Page()
          << kGap << "\"/></marker></defs>\n"
          << "<rect x=\"" << Num(left_) << "\" y=\"" << Num(top_) << "\" width=\"" << Num(width_) << "\" height=\""
          << Num(height) << "\" fill=\"white\"/>\n";
-    Text(left_ + In(0.3), top_ + In(0.35), title_, 11, "start", "font-weight=\"bold\"");
+    Text(left_ + In(0.3), top_ + In(0.35), title_, kTitlePoints, "start", "font-weight=\"bold\"");
 }
 
 void DrawingPage::Text(double x, double y, const std::string& text, double points, const char* anchor,

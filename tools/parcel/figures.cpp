@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bad_input.h"
+
 namespace parcel {
 namespace {
 
@@ -62,7 +64,11 @@ std::string ShowPlaces(double value, int places)
     places = std::clamp(places, kShownPlaces, kMostPlaces);
     // The value times a power of ten, shown with two decimals, is the
     // value's digits to `places` decimals.
-    const std::string text = Show(value * PowerOfTen(places - kShownPlaces));
+    const double scaled = value * PowerOfTen(places - kShownPlaces);
+    if (!std::isfinite(scaled)) {
+        throw BadInput("too large to show: a figure of " + Show(value) + " to " + std::to_string(places) + " decimals");
+    }
+    const std::string text = Show(scaled);
     const bool negative = text[0] == '-';
     std::string digits;
     for (const char c : text) {

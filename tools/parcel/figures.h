@@ -13,7 +13,8 @@ std::string Show(double value);
 std::string ShowWhole(double value);
 
 /// `places` decimals (two or more), for figures that two would show as
-/// nothing: ShowPlaces(0.00834, 4) is 0.0083.
+/// nothing: ShowPlaces(0.00834, 4) is 0.0083. Throws BadInput for a value
+/// whose digits to that many places a double cannot hold.
 std::string ShowPlaces(double value, int places);
 
 /// The decimals that show a misclosure to two significant figures, and at

@@ -5,6 +5,7 @@
 // the adjusted courses, corners and area. It can also draw the parcel,
 // write the adjusted courses, and describe the adjusted parcel as a deed
 // does.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "input_text.h"
 #include "output_file.h"
 #include "report.h"
+#include "shown_text.h"
 #include "text_stream.h"
 #include "traverse.h"
 
@@ -39,9 +42,14 @@ std::optional<parcel::Parcel> Read(const std::string& path, std::string& message
         std::istringstream in(parcel::ReadAll(stdin));
         return parcel::ReadParcel(in);
     }
+    errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        message = "cannot read " + path;
+        const int reason = errno;
+        message = "cannot read " + parcel::Shown(path);
+        if (reason != 0) {
+            message += ": " + std::generic_category().message(reason);
+        }
         return std::nullopt;
     }
     std::string text;
@@ -123,7 +131,7 @@ void Write(const std::vector<Output>& outputs)
 int Run(const Options& options)
 {
     const std::string& path = options.path;
-    const std::string name = path == kStandardInput ? "standard input" : path;
+    const std::string name = path == kStandardInput ? "standard input" : parcel::Shown(path);
     try {
         std::string message;
         const std::optional<parcel::Parcel> parcel = Read(path, message);
@@ -135,6 +143,9 @@ int Run(const Options& options)
             std::cerr << name << ": warning: " << warning << '\n';
         }
         const parcel::Survey survey = parcel::Measure(parcel->courses);
+        for (const std::string& warning : parcel::SurveyWarnings(*parcel, survey, options.least_closure)) {
+            std::cerr << name << ": warning: " << warning << '\n';
+        }
         Write(Texts(options, *parcel, survey, name));
     } catch (const parcel::BadInput& error) {
         std::cerr << name << ": " << error.what() << '\n';

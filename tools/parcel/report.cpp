@@ -11,6 +11,8 @@
 
 #include "bearing_notation.h"
 #include "figures.h"
+#include "shown_text.h"
+#include "traverse.h"
 
 namespace parcel {
 namespace {
@@ -26,6 +28,11 @@ std::string Decimal(Point step)
     UnitConverter::DirectionToMeetsAndBoundsString(written, DVec3d::From(step.x, step.y, 0));
     return written;
 }
+
+/// The foot of the library's metric figures: 1 m = 3.28084 ft, neither the
+/// international foot (0.3048 m exactly) nor the US survey foot.
+constexpr double kFeetInAMeter = 3.28084;
+constexpr int kFootPlaces = 5;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -88,7 +95,53 @@ void Closure(std::ostream& out, const Survey& survey)
         << Decimal(closing) << "), from corner " << n << " to the point of beginning\n";
 }
 
+/// "courses 2 and 4 (lines 3 and 5)".
+std::string Courses(const Parcel& parcel, const Crossing& crossing)
+{
+    return "courses " + std::to_string(crossing.first + 1) + " and " + std::to_string(crossing.second + 1) +
+           " (lines " + std::to_string(parcel.courses[crossing.first].line) + " and " +
+           std::to_string(parcel.courses[crossing.second].line) + ")";
+}
+
+/// The length of adjusted course `i` as written: to the hundredth, or to
+/// the places that show it as more than nothing, so that it reads back.
+std::string WrittenFeet(Point step, std::size_t i)
+{
+    const double feet = Length(step);
+    std::string text = Show(feet);
+    if (text != "0.00") {
+        return text;
+    }
+    std::string places = ShowPlaces(feet, MisclosurePlaces(feet));
+    if (places.find_first_not_of("0.") == std::string::npos) {
+        throw BadInput("adjusted course " + std::to_string(i + 1) + " is too short to write: " + places + " ft");
+    }
+    return places;
+}
+
 }  // namespace
+
+std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio)
+{
+    std::vector<std::string> warnings;
+    if (!survey.crossings.empty()) {
+        const std::size_t more = survey.crossings.size() - 1;
+        warnings.push_back(Courses(parcel, survey.crossings[0]) + " cross" +
+                           (more == 0 ? "" : ", and " + std::to_string(more) + " more pairs") +
+                           ": the area is the net of its loops");
+    }
+    const double misclosure = survey.Misclosure();
+    if (misclosure >= kExactClosureFeet && survey.perimeter / misclosure < least_ratio) {
+        const std::size_t i = survey.LikeliestBlunder();
+        const Course& course = parcel.courses[i];
+        warnings.push_back("closure " + ClosureRatio(survey.perimeter, misclosure) + " is worse than 1:" +
+                           (least_ratio == std::floor(least_ratio) ? ShowWhole(least_ratio) : Show(least_ratio)) +
+                           "; the likeliest blunder is course " + std::to_string(i + 1) + " (line " +
+                           std::to_string(course.line) + ", " + course.bearing + ' ' + Show(course.feet) +
+                           " ft), whose direction is nearest the misclosure's");
+    }
+    return warnings;
+}
 
 void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, ReportParts parts)
 {
@@ -98,15 +151,20 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
         for (std::size_t i = 0; i < n; ++i) {
             const Point step = survey.entered.steps[i];
             const Point corner = survey.entered.corners[i + 1];
-            rows.push_back({std::to_string(i + 1), parcel.courses[i].bearing, DegreesMinutesSeconds(step),
-                            Decimal(step), Show(parcel.courses[i].feet), Show(corner.x), Show(corner.y)});
+            rows.push_back({std::to_string(i + 1), parcel.courses[i].bearing,
+                            EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step), Decimal(step),
+                            Show(parcel.courses[i].feet), Show(corner.x), Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, true, false, false, false});
         out << '\n';
     }
     out << "perimeter   " << Show(survey.perimeter) << " ft  (" << Show(UnitConverter::FromFeet(survey.perimeter))
-        << " m)\n"
+        << " m; metric figures at 1 m = " << ShowPlaces(kFeetInAMeter, kFootPlaces) << " ft)\n"
         << "area        " << Area(survey.area) << '\n';
+    if (!survey.crossings.empty()) {
+        out << "loops       " << Courses(parcel, survey.crossings[0])
+            << " cross: the areas are the net of the loops, each signed by the way it runs\n";
+    }
     Closure(out, survey);
     if (parts.adjust) {
         out << "\nadjusted by the compass rule\n";
@@ -127,7 +185,7 @@ std::string Description(const Survey& survey)
     std::string text = "Beginning at the point of beginning;\n";
     const std::vector<Point>& steps = survey.adjusted.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        text += "thence " + DegreesMinutesSeconds(steps[i]) + ' ' + Show(Length(steps[i])) + " feet";
+        text += "thence " + DegreesMinutesSeconds(steps[i]) + ' ' + WrittenFeet(steps[i], i) + " feet";
         text += i + 1 < steps.size() ? ";\n" : " to the point of beginning,\n";
     }
     return text + "containing " + Show(survey.adjusted_area) + " square feet (" +
@@ -137,10 +195,11 @@ std::string Description(const Survey& survey)
 std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
 {
     std::string text = "# adjusted by the compass rule";
-    text += parcel.title.empty() ? "" : ": " + parcel.title;
+    text += parcel.title.empty() ? "" : ": " + Shown(parcel.title);
     text += '\n';
-    for (const Point& step : survey.adjusted.steps) {
-        std::string feet = Show(Length(step));
+    for (std::size_t i = 0; i < survey.adjusted.steps.size(); ++i) {
+        const Point step = survey.adjusted.steps[i];
+        std::string feet = WrittenFeet(step, i);
         feet.erase(std::remove(feet.begin(), feet.end(), ','), feet.end());
         text += PackedOf(step) + ' ' + feet + '\n';
     }

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "traverse.h"
 
@@ -13,6 +14,14 @@ struct ReportParts {
     bool courses = true;  ///< the table of the courses as entered
     bool adjust = true;   ///< the compass rule's courses and area
 };
+
+/// The closure that surveys of parcels are commonly held to: 1:5,000.
+constexpr double kLeastClosureRatio = 5000;
+
+/// What the figures show to be likely wrong: courses that cross (the area
+/// is then the net of the loops), and a closure worse than 1:`least_ratio`,
+/// naming the likeliest blunder. A least ratio of 0 asks for no closure.
+std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio);
 
 void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, ReportParts parts);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "figures.h"
+#include "shown_text.h"
 
 namespace parcel {
 namespace {
@@ -46,13 +47,13 @@ std::size_t AllowedSequence(std::string_view text, std::size_t& refused)
         }
         code = (code << 6u) | (byte(i) & 0x3Fu);
     }
-    // The shortest form only, up to U+10FFFF, no surrogates, no C1 controls
-    // and no non-characters U+FFFE and U+FFFF.
+    // The shortest form only, up to U+10FFFF, no surrogates, no C1 or
+    // bidirectional controls and no non-characters U+FFFE and U+FFFF.
     static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kLeast[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         return 0;
     }
-    if ((code >= 0x80 && code <= 0x9F) || code == 0xFFFE || code == 0xFFFF) {
+    if (IsControl(code) || code == 0xFFFE || code == 0xFFFF) {
         refused = size;
         return 0;
     }

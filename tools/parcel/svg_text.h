@@ -11,8 +11,9 @@ namespace parcel {
 std::string Num(double value);
 
 /// `text` as XML character data or attribute text: &, <, > and " escaped;
-/// bytes that are not UTF-8, control characters and the code points that
-/// XML does not allow (U+FFFE, U+FFFF, surrogates) each become U+FFFD.
+/// bytes that are not UTF-8, control characters (bidirectional ones too,
+/// which would reorder the text around them) and the code points that XML
+/// does not allow (U+FFFE, U+FFFF, surrogates) each become U+FFFD.
 std::string XmlText(const std::string& text);
 
 }  // namespace parcel

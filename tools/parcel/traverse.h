@@ -3,6 +3,7 @@
 // feet, east and north; nothing here prints.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "bad_input.h"
@@ -27,6 +28,19 @@ struct Traverse {
 /// they run counter-clockwise (the shoelace formula, closed on itself).
 double TwiceSignedArea(const std::vector<Point>& corners);
 
+/// Courses that cross: each passes from one side of the other to the other.
+/// Courses are numbered from 0; first < second.
+struct Crossing {
+    std::size_t first = 0;
+    std::size_t second = 0;
+};
+
+/// The crossings of the courses as walked, the first in course order first
+/// (courses that meet at a corner, the last and the first among them, do
+/// not cross there). A sweep along east: courses far apart east and west
+/// are never compared.
+std::vector<Crossing> Crossings(const Traverse& traverse);
+
 /// The parcel walked as entered, adjusted, and measured; every figure is
 /// finite (Survey() refuses a parcel whose figures overflow).
 struct Survey {
@@ -35,10 +49,16 @@ struct Survey {
     double perimeter = 0;
     double area = 0;           ///< square feet, of the outline as entered
     double adjusted_area = 0;  ///< square feet
+    /// Of the courses as entered; with any, the areas are the net of the
+    /// loops, each loop's area signed by the way it runs.
+    std::vector<Crossing> crossings;
 
     /// From the end of the last course back to the point of beginning.
     Point Closing() const { return {-entered.corners.back().x, -entered.corners.back().y}; }
     double Misclosure() const;
+    /// The course whose direction is nearest to the misclosure's, either
+    /// way: a blunder in its distance would leave such a misclosure.
+    std::size_t LikeliestBlunder() const;
 };
 
 /// A misclosure below this is the trigonometry's rounding, not the

@@ -480,7 +480,7 @@ TEST_F(ParcelProgram, OptionsLeaveOutWhatTheUserTurnsOff)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option : {"usage: parcel", "--no-courses", "--no-adjust", "--svg DRAWING",
-                               "--adjusted-courses FILE", "--description", "--help"}) {
+                               "--adjusted-courses FILE", "--description", "--closure RATIO", "--help"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
     }
     const Outcome short_help = RunParcel(std::vector<std::string>{"-h", PARCEL_FILE});
@@ -493,7 +493,13 @@ TEST_F(ParcelProgram, OptionsLeaveOutWhatTheUserTurnsOff)
     } wrong[] = {
         {{"--no-such", PARCEL_FILE}, "unexpected argument --no-such"},
         {{PARCEL_FILE, PARCEL_FILE}, "unexpected argument"},
-        {{PARCEL_FILE, "--svg"}, "unexpected argument --svg"},
+        {{PARCEL_FILE, "--svg"}, "parcel: --svg needs a file name\nusage: parcel"},
+        {{PARCEL_FILE, "--adjusted-courses"}, "parcel: --adjusted-courses needs a file name\n"},
+        {{PARCEL_FILE, "--closure"}, "parcel: --closure needs a ratio\n"},
+        {{"--closure", "1:5000", PARCEL_FILE}, "parcel: --closure needs a ratio, a number of 0 or more: 1:5000\n"},
+        {{"--closure", "-1", PARCEL_FILE}, "--closure needs a ratio, a number of 0 or more: -1"},
+        {{"--closure", "inf", PARCEL_FILE}, "--closure needs a ratio, a number of 0 or more: inf"},
+        {{"--\x1b[2J", PARCEL_FILE}, "unexpected argument --\\x1b[2J"},
         {{"--svg", "", PARCEL_FILE}, "usage: parcel"},
         {{}, "usage: parcel"},
         {{"--svg", "-", "--description", PARCEL_FILE}, "only one of --svg -, --adjusted-courses - and --description"},
@@ -515,27 +521,56 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
         std::string text;
         const char* message;
     } cases[] = {
-        {"distance.txt", "n10e 100\ns10w 5x\nn10w 5\n", "distance.txt: line 2: not a distance: 5x"},
+        {"distance.txt", "n10e 100\ns10w 5x\nn10w 5\n", "distance.txt: line 2, column 6: not a distance: 5x"},
         {"zero-byte.txt", std::string("n10e 100\ns10w 5\0 more\nn10w 5\n", 26),
          "zero-byte.txt: line 2: a NUL byte in the line"},
         {"huge.txt", "n0e 1e308\nn0e 1e308\ns0e 1e308\n", "huge.txt: too large: the perimeter"},
+        {"escape.txt", "n10e 100\n\x1b]0;owned\x07\x1b[2J 100\nn10w 5\n",
+         "escape.txt: line 2, column 1: a control character in a course: \\x1b]0;owned\\x07\\x1b[2J 100"},
+        {"bidi.txt",
+         "n10e 100\ns10w 1,00\xE2\x80\xAE"
+         "5\nn10w 5\n",
+         "bidi.txt: line 2, column 7: a comma that does not separate thousands: 1,00\\u202e5"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunParcel(WriteFile(c.name, c.text));
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.out, "") << c.name << ": no partial report";
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << " said: " << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.name << ": an escape reached the terminal";
     }
     const Outcome missing = RunParcel(Path("no-such-parcel.txt"));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt")), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("cannot read " + Path("no-such-parcel.txt") + ": No such file or directory"),
+              std::string::npos)
+        << missing.err;
     const Outcome folder = RunParcel(dir_name());
     EXPECT_EQ(folder.status, 2);
     EXPECT_EQ(folder.out, "");
     EXPECT_NE(folder.err.find("cannot read"), std::string::npos) << folder.err;
 
+    // The figures' warnings: a blunder's closure, courses that cross.
+    const std::string blunder = WriteFile("blunder.txt",
+                                          "# typed 380.06 for 308.06\nn54.1446e 380.06\n"
+                                          "s50.3139e 220.23\ns9.0525w 253.18\ns79.0652w 264.76\n"
+                                          "n46.3812w 247.59\nn33.4124e 108.17\n");
+    const Outcome warned = RunParcel(blunder);
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_EQ(warned.err, blunder +
+                              ": warning: closure 1:20.4 is worse than 1:5,000; the likeliest blunder is course 1 "
+                              "(line 2, n54.1446e 380.06 ft), whose direction is nearest the misclosure's\n");
+    EXPECT_EQ(RunParcel({"--closure", "20", blunder}).err, "");
+    EXPECT_NE(RunParcel({"--closure", "20.5", blunder}).err.find("worse than 1:20.50;"), std::string::npos);
+    const Outcome bow =
+        RunParcel(WriteFile("bow.txt", "n90e 100\nn45w 141.4213562373095\nn90e 100\ns45w 141.4213562373095\n"));
+    EXPECT_EQ(bow.status, 0) << bow.err;
+    EXPECT_EQ(bow.err,
+              Path("bow.txt") + ": warning: courses 2 and 4 (lines 2 and 4) cross: the area is the net of its loops\n");
+    EXPECT_NE(bow.out.find("\nloops       courses 2 and 4 (lines 2 and 4) cross"), std::string::npos) << bow.out;
+
     // A doubtful bearing is read, with a warning naming the line.
-    const Outcome doubtful = RunParcel(WriteFile("doubtful.txt", "# lot\nn0e 100\nN 45°75'00\" E 100\ns45w 100\n"));
+    const Outcome doubtful =
+        RunParcel({"--closure", "0", WriteFile("doubtful.txt", "# lot\nn0e 100\nN 45°75'00\" E 100\ns45w 100\n")});
     EXPECT_EQ(doubtful.status, 0) << doubtful.err;
     EXPECT_EQ(doubtful.err, Path("doubtful.txt") +
                                 ": warning: line 3: minutes of 60 or more in N 45°75'00\" E: read as n45.7500e "
@@ -646,7 +681,7 @@ TEST_F(ParcelProgram, LeavesNoFileBehindWhenItFails)
         std::string drawing;
         std::string message;
     } cases[] = {
-        {bad, folder + "/parcel.svg", "line 2: expected a bearing and a distance: N45X 100"},
+        {bad, folder + "/parcel.svg", "line 2, column 4: expected a bearing and a distance: N45X 100"},
         {Path("no-such-parcel.txt"), folder + "/parcel.svg", "cannot read"},
         {good, folder + "/no-such-folder/parcel.svg", "cannot write " + folder + "/no-such-folder/parcel.svg"},
         {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg: not a regular file"},

@@ -3,6 +3,7 @@
 // worked out by hand and against an independent walk of random parcels,
 // the closing course in each quadrant, the figures' text, and the drawing's
 // text and labels.
+#include <BuildingShared/UnitConverter.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "drawing.h"
 #include "figures.h"
 #include "report.h"
+#include "shown_text.h"
 #include "svg_text.h"
 #include "traverse.h"
 
@@ -71,6 +73,10 @@ bool Contains(const std::string& text, const std::string& part)
 // and the corners that the adjusted courses lead to are
 //   (-0.2, 199.8)  (100.2994, 199.6994)  (100.1, 0.1)  (0, 0).
 // The shoelace formula over them gives 20,029.82 sq ft.
+// The README's parcel, as tools/parcel/parcel.txt holds it.
+const char* const kReadmeParcel =
+    "n54.1446e 308.06\ns50.3139e 220.23\ns9.0525w 253.18\ns79.0652w 264.76\nn46.3812w 247.59\nn33.4124e 108.17\n";
+
 const char* const kBox = "# four courses\nn0e 200\nn90e 100.6\ns0e 199.4\nn90w 100\n";
 
 // The same box with the error in latitude alone: 100.3 north and 100.1
@@ -276,7 +282,100 @@ TEST(ParcelClosure, ShowsASmallMisclosureAsMoreThanNothing)
     // The area straight from the figures (39,638.5605), not on a grid.
     EXPECT_TRUE(Contains(report, "area        39,638.56 sq ft  (3,682.54 sq m, 0.91 acres)\n")) << report;
     // A perimeter of 300 ft is 91.44 m, not the model grid's 91.45.
-    EXPECT_TRUE(Contains(ReportOf("n0e 100\nn90e 100\ns45w 100\n"), "perimeter   300.00 ft  (91.44 m)\n"));
+    EXPECT_TRUE(Contains(ReportOf("n0e 100\nn90e 100\ns45w 100\n"),
+                         "perimeter   300.00 ft  (91.44 m; metric figures at 1 m = 3.28084 ft)\n"));
+    // The foot that the report states is the library's.
+    EXPECT_EQ(CorvaneM0200::Building::Shared::UnitConverter::FromFeet(3.28084), 1);
+}
+
+TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToShow)
+{
+    // Three courses east that end 1,234.5 ft beyond the point of beginning.
+    const std::string report = ReportOf("n90e 1000\nn90e 1000\nn90w 765.5\n", {false, false});
+    EXPECT_TRUE(Contains(report, "misclosure  1,234.5000 ft: the courses end 0.0000 ft north and 1,234.5000 ft east"))
+        << report;
+    EXPECT_TRUE(Contains(report,
+                         "closing     N 90\xC2\xB0"
+                         "00'00\" W  1,234.5000 ft (s90.00w)"))
+        << report;
+    EXPECT_TRUE(Contains(report, "closure     1:2.24\n")) << report;
+    // 100 ft exactly: the first misclosure of three whole digits.
+    EXPECT_TRUE(Contains(ReportOf("n90e 100\nn90e 100\nn90w 100\n", {false, false}), "misclosure  100.0000 ft"));
+    // 1.5e308 ft is a double, but not to four decimals: refused, not shown as 0.0000.
+    try {
+        ReportOf("n90e 7.5e307\nn90e 7.5e307\nn90e 1\n");
+        ADD_FAILURE() << "a misclosure of 1.5e308 ft was reported";
+    } catch (const BadInput& error) {
+        EXPECT_TRUE(Contains(error.what(), "too large to show")) << error.what();
+    }
+}
+
+TEST(ParcelCrossings, NameTheCoursesThatCrossAndNoOthers)
+{
+    const struct {
+        const char* name;
+        std::string courses;
+        std::vector<std::pair<std::size_t, std::size_t>> crossings;  // numbered from 1
+    } cases[] = {
+        {"square", "n0e 100\nn90e 100\ns0e 100\nn90w 100\n", {}},
+        {"bow-tie", "n90e 100\nn45w 141.4213562373095\nn90e 100\ns45w 141.4213562373095\n", {{2, 4}}},
+        // A figure eight: the fourth course crosses the first between its corners.
+        {"figure eight", "n90e 100\nn0e 100\nn90w 50\ns0e 200\nn90w 50\nn0e 100\n", {{1, 4}}},
+        {"misclosed, its last course past the first corner", "n0e 100\nn90e 100\ns0e 100\nn90w 100.5\n", {}},
+        // A pentagram: each of five courses crosses the two that are not beside it.
+        {"pentagram", "n18e 100\ns18e 100\nn54w 100\nn90e 100\ns54w 100\n", {{1, 3}, {1, 4}, {2, 4}, {2, 5}, {3, 5}}},
+        // A corner on another course touches it, crossing nothing.
+        {"touching", "n90e 200\nn0e 100\nn90w 100\ns0e 100\nn0e 100\nn90w 100\ns0e 100\n", {}},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(c.courses);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        std::vector<std::pair<std::size_t, std::size_t>> found;
+        for (const parcel::Crossing& crossing : survey.crossings) {
+            found.emplace_back(crossing.first + 1, crossing.second + 1);
+        }
+        EXPECT_EQ(found, c.crossings) << c.name;
+        const std::vector<std::string> warnings = parcel::SurveyWarnings(p, survey, 0);
+        EXPECT_EQ(warnings.size(), c.crossings.empty() ? 0U : 1U) << c.name;
+    }
+    const parcel::Parcel star = Read("n18e 100\ns18e 100\nn54w 100\nn90e 100\ns54w 100\n");
+    EXPECT_EQ(parcel::SurveyWarnings(star, parcel::Measure(star.courses), 0),
+              std::vector<std::string>{
+                  "courses 1 and 3 (lines 1 and 3) cross, and 4 more pairs: the area is the net of its loops"});
+}
+
+TEST(ParcelClosure, WarnsOfABlunderNamingTheCourseAlongTheMisclosure)
+{
+    // Each course of the README's parcel in turn typed 72 ft long or short:
+    // the misclosure runs along that course, which the warning names.
+    const std::vector<std::string> courses = {"n54.1446e 308.06", "s50.3139e 220.23", "s9.0525w 253.18",
+                                              "s79.0652w 264.76", "n46.3812w 247.59", "n33.4124e 108.17"};
+    for (std::size_t blunder = 0; blunder < courses.size(); ++blunder) {
+        for (const double error : {72.0, -72.0}) {
+            std::string text;
+            for (std::size_t i = 0; i < courses.size(); ++i) {
+                const std::string& line = courses[i];
+                const std::size_t space = line.find(' ');
+                const double feet = std::stod(line.substr(space + 1)) + (i == blunder ? error : 0);
+                text += line.substr(0, space) + ' ' + std::to_string(feet) + '\n';
+            }
+            const parcel::Parcel p = Read(text);
+            const std::vector<std::string> warnings = parcel::SurveyWarnings(p, parcel::Measure(p.courses), 5000);
+            ASSERT_EQ(warnings.size(), 1U) << text;
+            EXPECT_TRUE(Contains(warnings[0], "the likeliest blunder is course " + std::to_string(blunder + 1) + " "))
+                << text << warnings[0];
+        }
+    }
+    // The parcel as surveyed closes at 1:168,000: no warning, unless asked for better.
+    const parcel::Parcel readme = Read(kReadmeParcel);
+    const parcel::Survey survey = parcel::Measure(readme.courses);
+    EXPECT_TRUE(parcel::SurveyWarnings(readme, survey, 5000).empty());
+    EXPECT_TRUE(parcel::SurveyWarnings(readme, survey, 168000).empty());
+    EXPECT_EQ(parcel::SurveyWarnings(readme, survey, 169000).size(), 1U);
+    // 600.0 / 0.8485 = 1:707, just below 1:708 and not below 1:707.
+    const parcel::Parcel boxed = Read(kBox);
+    EXPECT_EQ(parcel::SurveyWarnings(boxed, parcel::Measure(boxed.courses), 708).size(), 1U);
+    EXPECT_TRUE(parcel::SurveyWarnings(boxed, parcel::Measure(boxed.courses), 707).empty());
 }
 
 TEST(ParcelFigures, StateTheClosureRatioAsSurveyorsDo)
@@ -334,6 +433,9 @@ TEST(ParcelBearings, AreWrittenToTheSecond)
         {step(45 + 59 / 60.0 + 59.6 / 3600.0, 1, -1), "N 46°00'00\" W", "n46.0000w"},
         {{0, 5}, "N 0°00'00\" E", "n0.0000e"},
         {{0, -5}, "S 0°00'00\" E", "s0.0000e"},
+        // Due north or south a hair to the west, as a walked course of s0w is.
+        {{-1e-12, -5}, "S 0°00'00\" E", "s0.0000e"},
+        {{-1e-12, 5}, "N 0°00'00\" E", "n0.0000e"},
         {{-5, 0}, "N 90°00'00\" W", "n90.0000w"},
         {{5, -1e-12}, "N 90°00'00\" E", "n90.0000e"},
     };
@@ -341,6 +443,73 @@ TEST(ParcelBearings, AreWrittenToTheSecond)
         EXPECT_EQ(parcel::DegreesMinutesSeconds(c.step), c.deed) << c.packed;
         EXPECT_EQ(parcel::PackedOf(c.step), c.packed) << c.deed;
     }
+}
+
+TEST(ParcelBearings, AsEnteredShowTheirTypedSecondsAHalfSecondUp)
+{
+    const struct {
+        const char* entered;
+        const char* shown;
+    } cases[] = {
+        // Exact ties of the digits, whichever way the double falls.
+        {"n15.12405e",
+         "N 15\xC2\xB0"
+         "12'41\" E"},
+        {"s15.12405w",
+         "S 15\xC2\xB0"
+         "12'41\" W"},
+        {"N 10\xC2\xB0"
+         "00'00.5\" W",
+         "N 10\xC2\xB0"
+         "00'01\" W"},
+        {"N 45\xC2\xB0"
+         "59'59.5\" E",
+         "N 46\xC2\xB0"
+         "00'00\" E"},
+        {"s89.59595w",
+         "N 90\xC2\xB0"
+         "00'00\" W"},
+        {"S 9 05 25.5 W",
+         "S 9\xC2\xB0"
+         "05'26\" W"},
+        {"s0.00005w",
+         "S 0\xC2\xB0"
+         "00'01\" W"},
+        // Just below a tie, and whole seconds.
+        {"n15.124049999e",
+         "N 15\xC2\xB0"
+         "12'40\" E"},
+        {"s0.00004w",
+         "S 0\xC2\xB0"
+         "00'00\" E"},
+        {"n54.1446e",
+         "N 54\xC2\xB0"
+         "14'46\" E"},
+        {"s9.0525w",
+         "S 9\xC2\xB0"
+         "05'25\" W"},
+        {"n0e",
+         "N 0\xC2\xB0"
+         "00'00\" E"},
+        {"s45.3e",
+         "S 45\xC2\xB0"
+         "30'00\" E"},
+        {"n90w",
+         "N 90\xC2\xB0"
+         "00'00\" W"},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(std::string(c.entered) + " 100\nn0e 100\ns0e 100\n");
+        const parcel::Course& course = p.courses[0];
+        const Point step = {std::cos(course.direction), std::sin(course.direction)};
+        EXPECT_EQ(parcel::EnteredDegreesMinutesSeconds(course.bearing, step), c.shown) << c.entered;
+        EXPECT_TRUE(Contains(ReportOf(std::string(c.entered) + " 100\nn0e 100\ns0e 100\n"), c.shown)) << c.entered;
+    }
+    // A computed bearing rounds the double's angle: s15.12405w falls below the tie.
+    const parcel::Parcel p = Read("s15.12405w 100\nn0e 100\ns0e 100\n");
+    EXPECT_EQ(parcel::DegreesMinutesSeconds({std::cos(p.courses[0].direction), std::sin(p.courses[0].direction)}),
+              "S 15\xC2\xB0"
+              "12'40\" W");
 }
 
 TEST(ParcelCourses, ReadADeedsNotationAsThePackedForm)
@@ -392,7 +561,7 @@ TEST(ParcelCourses, WarnOfMinutesAndSecondsThatTheLibraryReadsAsMore)
     }
     // Above 90 degrees the library refuses the bearing: the refusal says why.
     EXPECT_EQ(Refusal("n0e 100\nN 91°00'00\" E 100\ns45w 141.42\n"),
-              "line 2: not a bearing: N 91°00'00\" E (degrees above 90 in N 91°00'00\" E)");
+              "line 2, column 1: not a bearing: N 91°00'00\" E (degrees above 90 in N 91°00'00\" E)");
 }
 
 TEST(ParcelCourses, GiveTheSameFiguresInEitherNotation)
@@ -421,17 +590,43 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         std::string text;
         const char* message;
     } cases[] = {
-        {"n10e 100\n# a comment\nN45X 100\ns10w 100\n", "line 3: expected a bearing and a distance: N45X 100"},
-        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2: not a bearing: n45.5.5e"},
-        {"n10e 100\ns10w abc\nn10w 5\n", "line 2: not a distance: abc"},
-        {"n10e 100\ns10w 5x\nn10w 5\n", "line 2: not a distance: 5x"},
-        {"n10e 100\ns10w 1,00.5\nn10w 5\n", "line 2: not a distance: 1,00.5"},
-        {"n10e 100\ns10w ,100\nn10w 5\n", "line 2: not a distance: ,100"},
-        {"n10e 100\ns10w -5\nn10w 5\n", "line 2: not a distance: -5"},
-        {"n10e 100\ns10w 0\nn10w 5\n", "line 2: a course of no length: 0"},
-        {"n10e 100\ns10w inf\nn10w 5\n", "line 2: not a distance: inf"},
-        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3: bearing number out of range: n1e999e"},
-        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1: expected a bearing and a distance: n10e 100 200"},
+        {"n10e 100\n# a comment\nN45X 100\ns10w 100\n",
+         "line 3, column 4: expected a bearing and a distance: N45X 100"},
+        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2, column 1: not a bearing: n45.5.5e"},
+        {"n10e 100\ns10w abc\nn10w 5\n", "line 2, column 6: not a distance: abc"},
+        {"n10e 100\ns10w 5x\nn10w 5\n", "line 2, column 6: not a distance: 5x"},
+        {"n10e 100\ns10w 1,00.5\nn10w 5\n", "line 2, column 7: a comma that does not separate thousands: 1,00.5"},
+        {"n10e 100\ns10w ,100\nn10w 5\n", "line 2, column 6: a comma that does not separate thousands: ,100"},
+        {"n10e 100\ns10w -5\nn10w 5\n", "line 2, column 6: not a distance: -5"},
+        {"n10e 100\ns10w 0\nn10w 5\n", "line 2, column 6: a course of no length: 0"},
+        {"n10e 100\ns10w inf\nn10w 5\n", "line 2, column 6: not a distance: inf"},
+        // Commas that do not separate thousands, pointed at.
+        {"n10e 100\ns10w 1.234,56\nn10w 5\n", "line 2, column 11: a comma that does not separate thousands: 1.234,56"},
+        {"n10e 100\ns10w 1,234.56,7 ft\nn10w 5\n",
+         "line 2, column 14: a comma that does not separate thousands: 1,234.56,7"},
+        {"n10e 100\ns10w 12,34.5\nn10w 5\n", "line 2, column 8: a comma that does not separate thousands: 12,34.5"},
+        {"n10e 100\ns10w 1234,567\nn10w 5\n", "line 2, column 10: a comma that does not separate thousands: 1234,567"},
+        // The character that no bearing holds, by its column.
+        {"n10e 100\ns9.0525x 100\nn10w 5\n", "line 2, column 8: expected a bearing and a distance: s9.0525x 100"},
+        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n", "line 2, column 3: not a bearing: \xC2\xB0s9.0525w"},
+        {"n10e 100\nN 9\xC2\xB0"
+         "05'2a\" W 100\nn10w 5\n",
+         "line 2, column 9: not a bearing: N 9\xC2\xB0"
+         "05'2a\" W"},
+        // Control characters inside a course: refused, and shown escaped.
+        {"n10e 100\ns10w\v100\nn10w 5\n", "line 2, column 5: a control character in a course: s10w\\x0b100"},
+        {"n10e 100\ns10w 100\f\nn10w 5\n", "line 2, column 9: a control character in a course: s10w 100\\x0c"},
+        {"n10e 100\ns10w\r100\nn10w 5\n", "line 2, column 5: a control character in a course: s10w\\x0d100"},
+        {"n10e 100\ns10w 100\r\r\nn10w 5\n", "line 2, column 9: a control character in a course: s10w 100\\x0d"},
+        {"n10e 100\n\x1b]0;owned\x07\x1b[2J 100\nn10w 5\n",
+         "line 2, column 1: a control character in a course: \\x1b]0;owned\\x07\\x1b[2J 100"},
+        {"n10e 100\ns10w 100 \xE2\x80\xAE\x7F\nn10w 5\n",
+         "line 2, column 11: a control character in a course: s10w 100 \\u202e\\x7f"},
+        {"n10e 100\ns10w 100 \xE2\x80\xAE"
+         "tfel\nn10w 5\n",
+         "line 2, column 4: expected a bearing and a distance: s10w 100 \\u202etfel"},
+        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3, column 1: bearing number out of range: n1e999e"},
+        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 4: expected a bearing and a distance: n10e 100 200"},
         {std::string("n10e 100\ns10w 5\0 junk\nn10w 5\n", 27), "line 2: a NUL byte in the line"},
         {"n45e 100\ns45w 100\n", "a parcel needs at least 3 courses; found 2"},
         {"", "a parcel needs at least 3 courses; found 0"},
@@ -490,6 +685,72 @@ TEST(ParcelDescription, AdjustedCoursesReadBackCloseWithinTheirRounding)
     }
 }
 
+// Random parcels, some with courses shorter than a hundredth, through
+// both outputs that the program writes to be read again: each reads back
+// as the adjusted parcel, every corner within the rounding of the courses
+// up to it (half a second of bearing, half of the last place of distance).
+TEST(ParcelDescription, BothOutputsReadBackAsTheAdjustedParcel)
+{
+    const double half_second = std::tan(0.5 / 3600 * std::numbers::pi / 180);
+    std::mt19937 random(28);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::string text;
+        for (int i = 0, n = std::uniform_int_distribution<int>(3, 12)(random); i < n; ++i) {
+            const bool short_course = random() % 5 == 0;
+            char line[64];
+            ASSERT_GT(std::snprintf(line, sizeof line, "%c%u.%02u%02u%c %s%u\n", random() % 2 ? 'n' : 's',
+                                    static_cast<unsigned>(random() % 90), static_cast<unsigned>(random() % 60),
+                                    static_cast<unsigned>(random() % 60), random() % 2 ? 'e' : 'w',
+                                    short_course ? "0.000" : "", static_cast<unsigned>(1 + random() % 200000)),
+                      0);
+            text += line;
+        }
+        // A closing course, so that the short ones stay short once adjusted.
+        const parcel::Parcel open = Read(text);
+        const Point end = parcel::Measure(open.courses).entered.corners.back();
+        text += parcel::PackedOf({-end.x, -end.y}) + ' ' + std::to_string(std::hypot(end.x, end.y) + 0.5) + '\n';
+        const parcel::Parcel p = Read(text);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        const std::string description = parcel::Description(survey);
+        for (const std::string& written : {description, parcel::AdjustedCourses(p, survey)}) {
+            const parcel::Parcel again = Read(written);
+            ASSERT_EQ(again.courses.size(), p.courses.size()) << written;
+            const parcel::Traverse walked = parcel::Walk(again.courses);
+            double bound = 0;
+            for (std::size_t i = 0; i < again.courses.size(); ++i) {
+                const double feet = again.courses[i].feet;
+                bound += (feet < 0.01 ? 0.00005 : 0.005) + feet * half_second;
+                const Point expected = survey.adjusted.corners[i + 1];
+                EXPECT_NEAR(walked.corners[i + 1].x, expected.x, bound * (1 + 1e-9)) << "corner " << i + 1 << '\n'
+                                                                                     << written;
+                EXPECT_NEAR(walked.corners[i + 1].y, expected.y, bound * (1 + 1e-9)) << "corner " << i + 1 << '\n'
+                                                                                     << written;
+            }
+        }
+        // The description's area and acres are the adjusted parcel's.
+        EXPECT_TRUE(Contains(description, "containing " + parcel::Show(survey.adjusted_area) + " square feet (" +
+                                              parcel::Show(survey.adjusted_area / parcel::kSquareFeetPerAcre) +
+                                              " acres).\n"))
+            << description;
+    }
+    // A course that no number of places shows as more than nothing is refused.
+    parcel::Survey tiny = parcel::Measure(Read("n0e 100\nn90e 100\ns45w 141.4213562373095\n").courses);
+    tiny.adjusted.steps[1] = {1e-14, 0};
+    try {
+        parcel::Description(tiny);
+        ADD_FAILURE() << "a course of 1e-14 ft was written";
+    } catch (const BadInput& error) {
+        EXPECT_EQ(std::string(error.what()), "adjusted course 2 is too short to write: 0.000000000000 ft");
+    }
+}
+
+TEST(ParcelDescription, AdjustedCoursesShowTheTitleEscaped)
+{
+    const parcel::Parcel p = Read("# Lot 9\x1b[2J\xE2\x80\xAE\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    const std::string written = parcel::AdjustedCourses(p, parcel::Measure(p.courses));
+    EXPECT_EQ(written.substr(0, written.find('\n')), "# adjusted by the compass rule: Lot 9\\x1b[2J\\u202e");
+}
+
 TEST(ParcelReport, LeavesOutWhatItIsAskedTo)
 {
     const std::string full = ReportOf(kBox);
@@ -516,8 +777,20 @@ TEST(ParcelSvgText, IsWellFormedWhateverTheInputHolds)
         {"bell\x07 del\x7F", "bell\xEF\xBF\xBD del\xEF\xBF\xBD"},
         {std::string("nul\0!", 5), "nul\xEF\xBF\xBD!"},
         {"\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0", "\xC2\xB0 \xE2\x80\xB2 \xF0\x9F\x8F\xA0"},
-        {"\xEF\xBF\xBE \xEF\xBF\xBF", "\xEF\xBF\xBD \xEF\xBF\xBD"},                // U+FFFE, U+FFFF
-        {"\xC2\x85", "\xEF\xBF\xBD"},                                              // U+0085, a C1 control
+        {"\xEF\xBF\xBE \xEF\xBF\xBF", "\xEF\xBF\xBD \xEF\xBF\xBD"},  // U+FFFE, U+FFFF
+        {"\xC2\x85", "\xEF\xBF\xBD"},                                // U+0085, a C1 control
+        {"a\xE2\x80\xAE"
+         "b\xE2\x81\xA6"
+         "c\xE2\x80\x8F"
+         "d\xD8\x9C"
+         "e\xE2\x80\xAA",  // U+202E, 2066, 200F, 061C, 202A
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"
+         "c\xEF\xBF\xBD"
+         "d\xEF\xBF\xBD"
+         "e\xEF\xBF\xBD"},
+        {"\xE2\x80\xA9 \xE2\x81\xAA \xE2\x80\x8D",
+         "\xE2\x80\xA9 \xE2\x81\xAA \xE2\x80\x8D"},                                // U+2029, 206A, 200D kept
         {"\xFF\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // never in UTF-8; an overlong /
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
@@ -526,6 +799,124 @@ TEST(ParcelSvgText, IsWellFormedWhateverTheInputHolds)
     for (const auto& c : cases) {
         EXPECT_EQ(parcel::XmlText(c.text), c.xml) << c.text;
     }
+}
+
+TEST(ParcelShownText, SpellsOutWhatATerminalWouldObey)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"N 54\xC2\xB0"
+         "14' E \\ plain",
+         "N 54\xC2\xB0"
+         "14' E \\ plain"},
+        {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
+        {"tab\tcr\rvt\vff\fdel\x7F", "tab\\x09cr\\x0dvt\\x0bff\\x0cdel\\x7f"},
+        {"\x01\x1f \x20~", "\\x01\\x1f  ~"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"\xC2\x9B"
+         "31m",
+         "\\u009b31m"},  // CSI, a C1 control
+        {"\xE2\x80\xAA\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C",
+         "\\u202a\\u202e\\u2066\\u2069\\u200e\\u200f\\u061c"},
+        {"\xE2\x80\xA9\xE2\x81\xAA\xF0\x9F\x8F\xA0", "\xE2\x80\xA9\xE2\x81\xAA\xF0\x9F\x8F\xA0"},  // not controls
+        {"\xFF\xC0\xAF\xED\xA0\x80 cut \xE2\x80", "\\xff\\xc0\\xaf\\xed\\xa0\\x80 cut \\xe2\\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parcel::Shown(c.text), c.shown) << c.shown;
+    }
+}
+
+TEST(ParcelDrawing, ReplacesControlsInItsTitle)
+{
+    const parcel::Parcel p = Read("# Lot\xE2\x80\xAE 9\x1b]0;x\x07\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "name", true);
+    const std::string shown = "Lot\xEF\xBF\xBD 9\xEF\xBF\xBD]0;x\xEF\xBF\xBD";
+    EXPECT_TRUE(Contains(svg, "<title>" + shown + "</title>")) << svg;
+    EXPECT_TRUE(Contains(svg, ">" + shown + "</text>")) << svg;
+    EXPECT_FALSE(Contains(svg, "\xE2\x80\xAE"));
+    EXPECT_FALSE(Contains(svg, "\x1b"));
+}
+
+TEST(ParcelDrawing, ShortensALongTitleWithAnEllipsisToFitThePage)
+{
+    const std::string e_acute = "\xC3\xA9";
+    std::string accented;
+    for (int i = 0; i < 150; ++i) {
+        accented += e_acute;
+    }
+    std::string ninety_nine;
+    for (int i = 0; i < 99; ++i) {
+        ninety_nine += e_acute;
+    }
+    const struct {
+        std::string title;
+        std::string shown;
+    } cases[] = {
+        {std::string(100, 'W'), std::string(100, 'W')},
+        {std::string(101, 'W'), std::string(99, 'W') + "\xE2\x80\xA6"},
+        {std::string(5000, 'o'), std::string(99, 'o') + "\xE2\x80\xA6"},
+        {accented, ninety_nine + "\xE2\x80\xA6"},
+    };
+    // Wide characters count twice: 50 of them widen the page as 100 others do.
+    std::string wide;
+    for (int i = 0; i < 50; ++i) {
+        wide += "\xE5\x9C\xB0";  // U+5730
+    }
+    const parcel::Parcel lot = Read("# " + wide + "\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    EXPECT_TRUE(Contains(parcel::Drawing(lot, parcel::Measure(lot.courses), "name", true), "width=\"9.97in\""));
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read("# " + c.title + "\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+        const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "name", true);
+        EXPECT_TRUE(Contains(svg, "<title>" + c.shown + "</title>")) << c.title.size();
+        EXPECT_TRUE(Contains(svg, ">" + c.shown + "</text>")) << c.title.size();
+        // The page is widened for the title, to at most 10 inches.
+        std::smatch width;
+        ASSERT_TRUE(std::regex_search(svg, width, std::regex("width=\"([0-9.]+)in\"")));
+        EXPECT_LE(std::stod(width[1]), 10) << c.title.size();
+        EXPECT_GE(std::stod(width[1]) + 0.005, 0.5 + 0.62 * 11 * static_cast<double>(parcel::Width(c.shown)) / 72)
+            << c.title.size();
+    }
+}
+
+TEST(ParcelDrawing, TakesTheFewestFeetToTheInchAtWhichTheParcelFits)
+{
+    // Squares on a page of 5.5 by 6.5 inches for the parcel.
+    const struct {
+        double side;
+        const char* scale;
+    } cases[] = {
+        {1, "10"},      {10, "10"},     {54.99, "10"},   {55.01, "20"},     {109.99, "20"},
+        {110.01, "30"}, {329.99, "60"}, {330.01, "100"}, {5499.9, "1,000"}, {5500.1, "2,000"},
+    };
+    for (const auto& c : cases) {
+        const std::string side = std::to_string(c.side);
+        std::string courses;
+        for (const char* bearing : {"n0e ", "n90e ", "s0e ", "n90w "}) {
+            courses += bearing;
+            courses += side;
+            courses += '\n';
+        }
+        const parcel::Parcel p = Read(courses);
+        const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "square", true);
+        EXPECT_TRUE(Contains(svg, std::string(">Scale 1 in = ") + c.scale + " ft<")) << c.side;
+    }
+}
+
+TEST(ParcelDrawing, SaysAParcelThatClosesExactlyDoesSo)
+{
+    const parcel::Parcel square = Read("n0e 100\nn90e 100\ns0e 100\nn90w 100\n");
+    const parcel::Survey survey = parcel::Measure(square.courses);
+    ASSERT_LT(survey.Misclosure(), parcel::kExactClosureFeet);
+    const std::string svg = parcel::Drawing(square, survey, "square", true);
+    EXPECT_TRUE(Contains(svg, ">closes exactly</text>")) << svg;
+    EXPECT_FALSE(Contains(svg, "gap drawn at")) << svg;
+    // A misclosure of a hundredth is drawn enlarged instead.
+    const parcel::Parcel open = Read("n0e 100\nn90e 100\ns0e 100\nn90w 99.99\n");
+    const std::string gap = parcel::Drawing(open, parcel::Measure(open.courses), "open", true);
+    EXPECT_FALSE(Contains(gap, "closes exactly"));
+    EXPECT_TRUE(Contains(gap, "gap drawn at 1,000 times its size")) << gap;
 }
 
 /// The drawing's corner numbers: each text of the corners' size, in bold.
