@@ -45,6 +45,16 @@
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PARCEL_TEST_SANITIZED
 #endif
+// Built with ThreadSanitizer, whose runtime holds a signal back while the
+// program waits in a write.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PARCEL_TEST_THREAD_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define PARCEL_TEST_THREAD_SANITIZED
+#endif
 
 namespace {
 
@@ -1013,6 +1023,9 @@ TEST_F(ParcelProgram, WritesANameOfTheLongestLengthAFolderTakes)
 
 TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlantedName)
 {
+#if defined(PARCEL_TEST_THREAD_SANITIZED)
+    GTEST_SKIP() << "ThreadSanitizer's runtime holds the signal back while the program waits in a write";
+#endif
     // The report of a parcel of many courses fills a pipe that the test
     // does not read: the program waits there, its temporary files written,
     // until the signal comes.
