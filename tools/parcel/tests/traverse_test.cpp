@@ -366,6 +366,12 @@ TEST(ParcelClosure, WarnsOfABlunderNamingTheCourseAlongTheMisclosure)
                 << text << warnings[0];
         }
     }
+    // A 300-400-500 triangle whose long side is typed 233.34 for 500.00
+    // closes at 1:3.50, the whole warning naming that course.
+    const parcel::Parcel triangle = Read("n0e 300\ns53.0748e 233.34\nn90w 400\n");
+    EXPECT_EQ(parcel::SurveyWarnings(triangle, parcel::Measure(triangle.courses), 5000),
+              std::vector<std::string>{"closure 1:3.50 is worse than 1:5,000; the likeliest blunder is course 2 "
+                                       "(line 2, s53.0748e 233.34 ft), whose direction is nearest the misclosure's"});
     // The parcel as surveyed closes at 1:168,000: no warning, unless asked for better.
     const parcel::Parcel readme = Read(kReadmeParcel);
     const parcel::Survey survey = parcel::Measure(readme.courses);
