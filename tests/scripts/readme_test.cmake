@@ -3,8 +3,8 @@
 # The README's two programs, checked against the README: the Quick start's
 # example run and the "Using it" program, each with the output block that
 # the README shows after it (the section's ```text block).
-#   cmake -DREADME=... -DSECTION=<heading> -DOUTPUT=<file> -P readme_test.cmake
-#       writes the section's ```cpp block to <file> (at build time);
+#   cmake -DREADME=... -DSECTION=<heading> -DSOURCE=<file> -P readme_test.cmake
+#       compares the section's ```cpp block with the source file;
 #   cmake -DREADME=... -DSECTION=<heading> -DPROGRAM=... [-DQUICK_START=ON]
 #         [-DWORKING_DIR=...] [-DEMULATOR=...] -P readme_test.cmake
 #       runs PROGRAM and compares what it prints with the section's output
@@ -39,11 +39,12 @@ function(fenced language variable)
   set(${variable} "${body}\n" PARENT_SCOPE)
 endfunction()
 
-if(OUTPUT)
-  fenced(cpp program)
-  file(WRITE "${OUTPUT}.new" "${program}")
-  file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-  file(REMOVE "${OUTPUT}.new")
+if(SOURCE)
+  fenced(cpp shown)
+  file(READ "${SOURCE}" source)
+  if(NOT shown STREQUAL source)
+    message(FATAL_ERROR "the README's '${SECTION}' program differs from ${SOURCE}:\n${shown}")
+  endif()
   return()
 endif()
 
