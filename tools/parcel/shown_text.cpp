@@ -9,8 +9,31 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 /// The code point that `text` starts with and the bytes of its UTF-8
-/// sequence, or 0 for a sequence that is not UTF-8.
-std::size_t Sequence(std::string_view text, char32_t& code)
+/// sequence; 0 bytes, and the first byte as `code`, for a sequence that is
+/// not UTF-8.
+std::size_t Decode(std::string_view text, char32_t& code)
+{
+    const std::size_t size = Utf8Sequence(text, code);
+    if (size == 0) {
+        code = static_cast<unsigned char>(text[0]);
+    }
+    return size;
+}
+
+/// "\x1b" for a byte, "\u202e" for a code point.
+std::string Escape(char32_t code, bool byte)
+{
+    std::string text = byte ? "\\x" : "\\u";
+    const int digits = byte ? 2 : 4;
+    for (int i = digits - 1; i >= 0; --i) {
+        text += kHexDigits[(code >> (4u * static_cast<unsigned>(i))) & 0xFu];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::size_t Utf8Sequence(std::string_view text, char32_t& code)
 {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -46,31 +69,6 @@ std::size_t Sequence(std::string_view text, char32_t& code)
     }
     return size;
 }
-
-/// The code point that `text` starts with and the bytes of its UTF-8
-/// sequence; 0 bytes, and the first byte as `code`, for a sequence that is
-/// not UTF-8.
-std::size_t Decode(std::string_view text, char32_t& code)
-{
-    const std::size_t size = Sequence(text, code);
-    if (size == 0) {
-        code = static_cast<unsigned char>(text[0]);
-    }
-    return size;
-}
-
-/// "\x1b" for a byte, "\u202e" for a code point.
-std::string Escape(char32_t code, bool byte)
-{
-    std::string text = byte ? "\\x" : "\\u";
-    const int digits = byte ? 2 : 4;
-    for (int i = digits - 1; i >= 0; --i) {
-        text += kHexDigits[(code >> (4u * static_cast<unsigned>(i))) & 0xFu];
-    }
-    return text;
-}
-
-}  // namespace
 
 bool IsControl(char32_t code)
 {

@@ -13,6 +13,11 @@ namespace parcel {
 /// text, and a backslash, are left as they are.
 std::string Shown(std::string_view text);
 
+/// The code point that `text` (not empty) starts with and the bytes of its
+/// UTF-8 sequence; 0 where it starts no sequence of the shortest form, up to
+/// U+10FFFF, without surrogates.
+std::size_t Utf8Sequence(std::string_view text, char32_t& code);
+
 /// True for the code points that Shown escapes, and the drawing replaces.
 bool IsControl(char32_t code);
 

@@ -18,41 +18,17 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  ///< U+FFFD, in UTF-8
 /// does not allow, or the one byte that starts no sequence.
 std::size_t AllowedSequence(std::string_view text, std::size_t& refused)
 {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    refused = 1;
-    if (lead < 0x80) {
-        return (lead >= 0x20 && lead != 0x7F) || lead == '\t' ? 1 : 0;
-    }
-    std::size_t size = 0;
     char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        size = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        size = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        size = 4;
-        code = lead & 0x07u;
-    } else {
+    const std::size_t size = Utf8Sequence(text, code);
+    refused = 1;
+    if (size == 0) {
         return 0;
     }
-    if (text.size() < size) {
-        return 0;
+    if (code == '\t') {
+        return 1;
     }
-    for (std::size_t i = 1; i < size; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6u) | (byte(i) & 0x3Fu);
-    }
-    // The shortest form only, up to U+10FFFF, no surrogates, no C1 or
-    // bidirectional controls and no non-characters U+FFFE and U+FFFF.
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
+    // No control characters (bidirectional ones included) and no
+    // non-characters U+FFFE and U+FFFF.
     if (IsControl(code) || code == 0xFFFE || code == 0xFFFF) {
         refused = size;
         return 0;
