@@ -238,15 +238,26 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
         *p++ = east_west;
         return static_cast<std::size_t>(p - text);
     }
-    const Hundredths rounded = RoundToHundredths<RoundingStep::Arithmetic>(bearing);
+    const Hundredths rounded = RoundSmallToHundredths(bearing);
     const auto whole = static_cast<unsigned>(rounded.whole);  // 0 to 90
-    if (whole >= 10) {
-        *p++ = static_cast<char>('0' + whole / 10);
-    }
-    *p++ = static_cast<char>('0' + whole % 10);
+    const unsigned cents = rounded.cents;
+    // Both digits of the whole degrees are written, from the second one on
+    // where the first would be a leading zero; the byte after the text is
+    // written over next.
+    const auto lone = static_cast<std::size_t>(whole < 10);
+    std::memcpy(p, DigitPairs + 2 * static_cast<std::size_t>(whole) + lone, 2);
+    p += 2 - lone;
     const Separator separator = DecimalSeparator();
-    const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
-                         east_west};
+    if (separator.size == 1) {
+        // Seven bytes at most: never cut.
+        *p++ = separator.bytes[0];
+        PutPair(p, cents);
+        p[2] = east_west;
+        return static_cast<std::size_t>(p + 3 - text);
+    }
+    char tail[3] = {};
+    PutPair(tail, cents);
+    tail[2] = east_west;
     char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
     p = PutCut(p, last, separator.bytes, separator.size);
     p = PutCut(p, last, tail, sizeof tail);
