@@ -12,10 +12,11 @@
 // Both operations use the calling thread's decimal separator, which they
 // never change; the C runtime's side of that (the separator, white space,
 // strtod) is in CRuntimeText.cpp. The writer makes its text in one pass: it
-// rounds the exact binary value of the bearing to hundredths in integers,
-// ties to even, as "%.2f" does (Hundredths.h). The reader converts the
-// common text, digits with at most one separator, by one correctly rounded
-// division, as strtod would; every other text goes to strtod itself.
+// rounds the exact binary value of the bearing to hundredths, ties to even,
+// as "%.2f" does, from its product by 100 wherever that decides it and in
+// integers otherwise (Hundredths.h). The reader converts the common text,
+// digits with at most one separator, by one correctly rounded division, as
+// strtod would; every other text goes to strtod itself.
 //
 // A NaN, read or given, is carried through unchanged, its sign and payload
 // with it, on every processor, not remade by the arithmetic
