@@ -12,10 +12,11 @@
 // Both operations use the calling thread's decimal separator, which they
 // never change; the C runtime's side of that (the separator, white space,
 // strtod) is in CRuntimeText.cpp. The writer makes its text in one pass: it
-// rounds the exact binary value of the bearing to hundredths in integers,
-// ties to even, as "%.2f" does (Hundredths.h). The reader converts the
-// common text, digits with at most one separator, by one correctly rounded
-// division, as strtod would; every other text goes to strtod itself.
+// rounds the exact binary value of the bearing to hundredths, ties to even,
+// as "%.2f" does, from its product by 100 wherever that decides it and in
+// integers otherwise (Hundredths.h). The reader converts the common text,
+// digits with at most one separator, by one correctly rounded division, as
+// strtod would; every other text goes to strtod itself.
 //
 // A NaN, read or given, is carried through unchanged, its sign and payload
 // with it, on every processor, not remade by the arithmetic
@@ -238,28 +239,37 @@ std::size_t PutBearing(char (&text)[WrittenCapacity], char north_south, double b
         *p++ = east_west;
         return static_cast<std::size_t>(p - text);
     }
-    const Hundredths rounded = RoundToHundredths<RoundingStep::Arithmetic>(bearing);
+    const Hundredths rounded = RoundSmallToHundredths(bearing);
     const auto whole = static_cast<unsigned>(rounded.whole);  // 0 to 90
-    if (whole >= 10) {
-        *p++ = static_cast<char>('0' + whole / 10);
-    }
-    *p++ = static_cast<char>('0' + whole % 10);
+    const unsigned cents = rounded.cents;
+    // Both digits of the whole degrees are written, from the second one on
+    // where the first would be a leading zero; the byte after the text is
+    // written over next.
+    const auto lone = static_cast<std::size_t>(whole < 10);
+    std::memcpy(p, DigitPairs + 2 * static_cast<std::size_t>(whole) + lone, 2);
+    p += 2 - lone;
     const Separator separator = DecimalSeparator();
-    const char tail[] = {static_cast<char>('0' + rounded.cents / 10), static_cast<char>('0' + rounded.cents % 10),
-                         east_west};
+    if (separator.size == 1) {
+        // Seven bytes at most: never cut.
+        *p++ = separator.bytes[0];
+        PutPair(p, cents);
+        p[2] = east_west;
+        return static_cast<std::size_t>(p + 3 - text);
+    }
+    char tail[3] = {};
+    PutPair(tail, cents);
+    tail[2] = east_west;
     char* const last = text + WrittenCapacity - 1;  // where the terminator goes at the latest
     p = PutCut(p, last, separator.bytes, separator.size);
     p = PutCut(p, last, tail, sizeof tail);
     return static_cast<std::size_t>(p - text);
 }
 
-}  // namespace
-
-int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
+/// Reads any text into its letters and packed degrees, as the operation's
+/// steps read it: Success, Failure, or the standard library's out_of_range
+/// where strtod reports its number out of range.
+int ReadAnyText(const char* text, unsigned char& north_south, double& packed, unsigned char& east_west)
 {
-    if (text == nullptr) {
-        return Failure;
-    }
     const std::size_t length = ::strnlen(text, TextCapacity);
     if (length >= TextCapacity) {
         return Failure;  // longer than any bearing string is read
@@ -278,25 +288,106 @@ int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
     if (last - first < 3) {
         return Failure;
     }
-    const unsigned char north_south = first[0];
-    const unsigned char east_west = last[-1];
+    north_south = first[0];
+    east_west = last[-1];
     if ((north_south != 'n' && north_south != 's') || (east_west != 'e' && east_west != 'w')) {
         return Failure;
     }
 
     // The number between the letters must be all number: strtod skips white
     // space in front of it (n 45e reads), but nothing may follow (n45 e).
-    double packed = 0.0;
     if (!ReadPlainDecimal(first + 1, last - 1, packed)) {
         switch (ReadWithStrtod(first + 1, last - 1, packed)) {
             case Conversion::Number:
-                break;
+                return Success;
             case Conversion::NotANumber:
                 return Failure;
             case Conversion::OutOfRange:
                 // The message of the standard library's string-to-double
                 // conversion.
                 throw std::out_of_range("stod argument out of range");
+        }
+    }
+    return Success;
+}
+
+/// Reads up to `most` digits at `p` into `whole`; returns where they end.
+/// No byte after the first that is not a digit is read.
+const unsigned char* ReadSomeDigits(const unsigned char* p, std::ptrdiff_t most, std::uint64_t& whole)
+{
+    for (; most > 0; --most) {
+        const unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit >= 10) {
+            break;
+        }
+        whole = whole * 10 + digit;  // unsigned: a 20th digit may wrap, and the text is then refused
+        ++p;
+    }
+    return p;
+}
+
+/// Reads the common text in one pass: a letter n or s, at most 19 digits
+/// with at most one separator of one byte among them, a letter e or w and
+/// the terminator, with no white space. It gives what ReadAnyText gives for
+/// that text, because:
+///  1. such a text is at most 23 bytes long, below TextCapacity, and begins
+///     and ends with a letter, so ReadAnyText's length check and trimming
+///     leave it whole, and its letters are these two;
+///  2. the number between them is the one that ReadPlainDecimal reads, with
+///     the same separator test, the same digits and the same refusals (no
+///     digit, more than 19, or a whole number above 2^53), and its value
+///     and errno are ReadPlainDecimal's.
+/// No byte after the terminator, nor after the first 44 bytes, is read:
+/// each byte is read only where every byte before it is a letter, a digit
+/// or the separator. Every other text returns false, with errno untouched,
+/// and is left to ReadAnyText.
+bool ReadCommonText(const unsigned char* text, unsigned char& north_south, double& packed, unsigned char& east_west)
+{
+    north_south = text[0];
+    if (north_south != 'n' && north_south != 's') {
+        return false;
+    }
+    const unsigned char* const begin = text + 1;
+    std::uint64_t whole = 0;
+    const unsigned char* p = ReadSomeDigits(begin, MaxPlainDigits + 1, whole);
+    std::ptrdiff_t digits = p - begin;
+    std::ptrdiff_t decimals = 0;
+    if (*p != 'e' && *p != 'w') {
+        const Separator separator = DecimalSeparator();
+        if (separator.size != 1 || *p != static_cast<unsigned char>(separator.bytes[0]) || StrtodBytes[*p]) {
+            return false;
+        }
+        const unsigned char* const fraction = p + 1;
+        p = ReadSomeDigits(fraction, MaxPlainDigits + 1, whole);
+        decimals = p - fraction;
+        digits += decimals;
+    }
+    east_west = *p;
+    if ((east_west != 'e' && east_west != 'w') || p[1] != '\0') {
+        return false;
+    }
+    if (digits == 0 || digits > MaxPlainDigits || whole > ExactWholeLimit) {
+        return false;
+    }
+    errno = 0;
+    packed = static_cast<double>(whole) / PowersOfTen[decimals];
+    return true;
+}
+
+}  // namespace
+
+int UnitConverter::MeetsAndBoundsStringToDouble(double& angle, const char* text)
+{
+    if (text == nullptr) {
+        return Failure;
+    }
+    unsigned char north_south = 0;
+    unsigned char east_west = 0;
+    double packed = 0.0;
+    if (!ReadCommonText(reinterpret_cast<const unsigned char*>(text), north_south, packed, east_west)) {
+        const int read = ReadAnyText(text, north_south, packed, east_west);
+        if (read != Success) {
+            return read;
         }
     }
 

@@ -1,10 +1,13 @@
-// The layout of a double and its rounding to hundredths from its exact
-// binary value, ties to even, as printf's "%.2f" rounds: shared by the
-// display text and the bearing writer.
+// The layout of a double, its rounding to hundredths from its exact binary
+// value, ties to even, as printf's "%.2f" rounds, and the digit pairs that
+// the decimals are written with: shared by the display text and the bearing
+// writer.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace CorvaneM0200::Building::Shared {
 
@@ -71,6 +74,53 @@ inline Hundredths RoundToHundredths(double magnitude)
         q = (scaled + (half - 1) + ((scaled >> shift) & 1)) >> shift;
     }
     return {q / 100, static_cast<unsigned>(q % 100)};
+}
+
+/// The largest magnitude that RoundSmallToHundredths takes: 100 hundredths
+/// of it stay below 2^14.
+constexpr double MaxSmallMagnitude = 100.0;
+constexpr double HundredthsPerUnit = 100.0;  ///< hundredths in one
+constexpr double HalfUnit = 0.5;             ///< between rounding down and up
+static_assert(MaxSmallMagnitude * HundredthsPerUnit < 0x1p14);
+
+/// RoundToHundredths(magnitude), for a magnitude from 0 to
+/// MaxSmallMagnitude, from its product by 100 in double wherever that
+/// decides the rounding. Exact, because:
+///  1. the exact product P = magnitude × 100 is below 2^14, so its rounding
+///     y and every whole number and half below 2^14 are on one grid of
+///     doubles (units in the last place at most 2^-39);
+///  2. w, y cut to a whole number, is exact, and so is f = y − w: for
+///     y < 1, w = 0; otherwise w ≤ y ≤ 2w (Sterbenz);
+///  3. rounding to nearest is monotone and keeps every double, so for a
+///     double d, P < d gives y ≤ d and P > d gives y ≥ d;
+///  4. f < 1/2: y < w + 1/2 and y ≥ w > w − 1/2, so by 3, w − 1/2 < P <
+///     w + 1/2, and P rounds to w;
+///  5. f > 1/2: y > w + 1/2 and y < w + 1, so by 3, w + 1/2 < P < w + 1,
+///     and P rounds to w + 1; neither 4 nor 5 is a tie;
+///  6. f = 1/2 (P is a tie or lies within half a unit of y of one) goes to
+///     RoundToHundredths, which rounds the exact value.
+inline Hundredths RoundSmallToHundredths(double magnitude)
+{
+    const double y = magnitude * HundredthsPerUnit;
+    const auto w = static_cast<std::uint32_t>(y);
+    const double f = y - static_cast<double>(w);
+    if (f == HalfUnit) {
+        return RoundToHundredths<RoundingStep::Arithmetic>(magnitude);
+    }
+    const std::uint32_t q = w + static_cast<std::uint32_t>(f > HalfUnit);
+    return {q / 100, q % 100};
+}
+
+/// The two-digit texts "00" to "99", one after the other.
+inline constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/// Writes the two digits of `pair` (0 to 99) at `out`.
+inline void PutPair(char* out, unsigned pair)
+{
+    std::memcpy(out, DigitPairs + 2 * static_cast<std::size_t>(pair), 2);
 }
 
 }  // namespace CorvaneM0200::Building::Shared

@@ -33,18 +33,6 @@ constexpr int MaxWholeDigits = DBL_MAX_10_EXP + 1;  ///< digits of the largest d
 /// separators, point, two decimals and the terminator.
 constexpr int DisplayBufferSize = 1 + MaxWholeDigits + MaxWholeDigits / GroupSize + 1 + 2 + 1;
 
-/// The two-digit texts "00" to "99", one after the other.
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-/// Writes the two digits of `pair` (0 to 99) at `out`.
-inline void PutPair(char* out, unsigned pair)
-{
-    std::memcpy(out, DigitPairs + 2 * static_cast<std::size_t>(pair), 2);
-}
-
 /// 10^0 to 10^19, the powers of ten that a std::uint64_t holds.
 constexpr std::uint64_t PowersOfTen[] = {1U,
                                          10U,

@@ -539,6 +539,42 @@ TEST_P(BearingAgainstReference, ReadsTextsAroundTheLengthLimit)
     ExpectNoMismatch();
 }
 
+// Texts at the edges of the form read in one pass (a letter, up to 19
+// digits with at most a one-byte separator among them, a letter and the
+// end): every count of digits up to 21, the separator at each place or
+// none, separators of strtod's own bytes and the letters' bytes, and white
+// space or another byte before the text or after its last letter.
+TEST_P(BearingAgainstReference, ReadsTextsAroundTheOnePassForm)
+{
+    const std::string separators[] = {separator_, ".", ",", "e", "w", "1", " "};
+    const char* const befores[] = {"", " "};
+    const char* const afters[] = {"", " ", "\t", "e", "x", "5", "."};
+    for (const char* letters : {"ne", "sw"}) {
+        for (std::size_t count = 0; count <= 21; ++count) {
+            std::string digits;
+            for (std::size_t i = 0; i < count; ++i) {
+                digits += static_cast<char>('1' + (i * 7) % 9);
+            }
+            for (std::size_t point = 0; point <= count + 1; ++point) {
+                for (const std::string& separator : separators) {
+                    const std::string number =
+                        (point > count) ? digits : digits.substr(0, point) + separator + digits.substr(point);
+                    for (const char* before : befores) {
+                        for (const char* after : afters) {
+                            const std::string text = before + (letters[0] + number + letters[1]) + after;
+                            CompareRead(text.c_str());
+                        }
+                    }
+                    if (point > count) {
+                        break;  // no separator: once
+                    }
+                }
+            }
+        }
+    }
+    ExpectNoMismatch();
+}
+
 // Digit strings whose whole number lies around 2^53, with the separator
 // anywhere and up to 26 decimals: where one division stops being exact.
 TEST_P(BearingAgainstReference, ReadsDigitsAroundTheLimitsOfExactness)

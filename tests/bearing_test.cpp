@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BearingConstants.h"
+#include "Hundredths.h"
 #include "alloc_hook.h"
 #include "locales.h"
 #include "support.h"
@@ -552,6 +553,55 @@ TEST(BearingWrite, ReplacesOutputsOfEveryLength)
             EXPECT_EQ(std::string(out.c_str()), text.expected) << "after \"" << before << '"';
         }
     }
+}
+
+// The writer's rounding to hundredths from one product by 100 against the
+// rounding of the exact value: the doubles either side of every hundredth's
+// midpoint up to the largest magnitude it takes (the midpoints that are
+// doubles, and the products that round to a midpoint, among them), the ends
+// of its range and random magnitudes.
+TEST(BearingWrite, SmallRoundingIsTheExactRounding)
+{
+    using CorvaneM0200::Building::Shared::Hundredths;
+    using CorvaneM0200::Building::Shared::MaxSmallMagnitude;
+    using CorvaneM0200::Building::Shared::RoundingStep;
+    using CorvaneM0200::Building::Shared::RoundSmallToHundredths;
+    using CorvaneM0200::Building::Shared::RoundToHundredths;
+    constexpr int kSteps = 64;
+    int mismatches = 0;
+    int halves = 0;  // magnitudes whose product by 100 is a half exactly
+    const auto compare = [&](double magnitude) {
+        const Hundredths fast = RoundSmallToHundredths(magnitude);
+        const Hundredths exact = RoundToHundredths<RoundingStep::Branch>(magnitude);
+        if ((fast.whole != exact.whole || fast.cents != exact.cents) && ++mismatches <= 10) {
+            ADD_FAILURE() << Show(magnitude) << ": " << fast.whole << " and " << fast.cents << " hundredths, not "
+                          << exact.whole << " and " << exact.cents;
+        }
+        const double product = magnitude * 100.0;
+        halves += (product - std::floor(product) == 0.5) ? 1 : 0;
+    };
+    for (int k = 0; 2 * k + 1 < 200 * static_cast<int>(MaxSmallMagnitude); ++k) {
+        double magnitude = (2.0 * k + 1.0) / 200.0;
+        for (int i = 0; i < kSteps; ++i) {
+            magnitude = std::nextafter(magnitude, 0.0);
+        }
+        for (int i = 0; i <= 2 * kSteps; ++i) {
+            compare(magnitude);
+            magnitude = std::nextafter(magnitude, MaxSmallMagnitude);
+        }
+    }
+    for (const double magnitude : {0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                   0.005, MaxSmallMagnitude, std::nextafter(MaxSmallMagnitude, 0.0)}) {
+        compare(magnitude);
+    }
+    std::mt19937_64 random(30);
+    std::uniform_real_distribution<double> uniform(0.0, MaxSmallMagnitude);
+    for (int i = 0; i < 1'000'000; ++i) {
+        compare(uniform(random));
+    }
+    EXPECT_EQ(mismatches, 0);
+    // The exact rounding's side of the rule was taken too.
+    EXPECT_GT(halves, 1000);
 }
 
 // The writer's whole degrees read back unchanged; its other angles read as
