@@ -66,10 +66,11 @@ constexpr int MaxExactDecimals = 22;
 constexpr std::ptrdiff_t MaxPlainDigits = 19;
 static_assert(MaxPlainDigits <= MaxExactDecimals);
 
-/// Reads the digits at `p` (up to `end`) into `whole`; returns where they end.
-const unsigned char* ReadDigits(const unsigned char* p, const unsigned char* end, std::uint64_t& whole)
+/// Reads up to `most` digits at `p` into `whole`; returns where they end.
+/// No byte after the first that is not a digit is read.
+const unsigned char* ReadDigits(const unsigned char* p, std::ptrdiff_t most, std::uint64_t& whole)
 {
-    while (p < end) {
+    for (; most > 0; --most) {
         const unsigned digit = static_cast<unsigned>(*p) - '0';
         if (digit >= 10) {
             break;
@@ -100,7 +101,7 @@ bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, doub
         return false;  // more than 19 digits and a one-byte separator: strtod's
     }
     std::uint64_t whole = 0;
-    const unsigned char* p = ReadDigits(begin, end, whole);
+    const unsigned char* p = ReadDigits(begin, end - begin, whole);
     std::ptrdiff_t digits = p - begin;
     std::ptrdiff_t decimals = 0;
     if (p < end) {
@@ -115,7 +116,7 @@ bool ReadPlainDecimal(const unsigned char* begin, const unsigned char* end, doub
             return false;
         }
         const unsigned char* const fraction = p + separator.size;
-        p = ReadDigits(fraction, end, whole);
+        p = ReadDigits(fraction, end - fraction, whole);
         if (p != end) {
             return false;
         }
@@ -311,21 +312,6 @@ int ReadAnyText(const char* text, unsigned char& north_south, double& packed, un
     return Success;
 }
 
-/// Reads up to `most` digits at `p` into `whole`; returns where they end.
-/// No byte after the first that is not a digit is read.
-const unsigned char* ReadSomeDigits(const unsigned char* p, std::ptrdiff_t most, std::uint64_t& whole)
-{
-    for (; most > 0; --most) {
-        const unsigned digit = static_cast<unsigned>(*p) - '0';
-        if (digit >= 10) {
-            break;
-        }
-        whole = whole * 10 + digit;  // unsigned: a 20th digit may wrap, and the text is then refused
-        ++p;
-    }
-    return p;
-}
-
 /// Reads the common text in one pass: a letter n or s, at most 19 digits
 /// with at most one separator of one byte among them, a letter e or w and
 /// the terminator, with no white space. It gives what ReadAnyText gives for
@@ -349,7 +335,7 @@ bool ReadCommonText(const unsigned char* text, unsigned char& north_south, doubl
     }
     const unsigned char* const begin = text + 1;
     std::uint64_t whole = 0;
-    const unsigned char* p = ReadSomeDigits(begin, MaxPlainDigits + 1, whole);
+    const unsigned char* p = ReadDigits(begin, MaxPlainDigits + 1, whole);
     std::ptrdiff_t digits = p - begin;
     std::ptrdiff_t decimals = 0;
     if (*p != 'e' && *p != 'w') {
@@ -358,7 +344,7 @@ bool ReadCommonText(const unsigned char* text, unsigned char& north_south, doubl
             return false;
         }
         const unsigned char* const fraction = p + 1;
-        p = ReadSomeDigits(fraction, MaxPlainDigits + 1, whole);
+        p = ReadDigits(fraction, MaxPlainDigits + 1, whole);
         decimals = p - fraction;
         digits += decimals;
     }
