@@ -214,6 +214,24 @@ protected:
         return RunParcel(std::vector<std::string>{argument});
     }
 
+#if !defined(_WIN32)
+    /// The program's command line on `arguments`: in a cross build, which
+    /// runs under an emulator, started through it (PARCEL_LAUNCHER).
+    static std::vector<std::string> CommandWords(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> words;
+#if defined(PARCEL_LAUNCHER)
+        std::istringstream launcher(PARCEL_LAUNCHER);
+        for (std::string word; launcher >> word;) {
+            words.push_back(word);
+        }
+#endif
+        words.emplace_back(PARCEL_PROGRAM);
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return words;
+    }
+#endif
+
     // Runs the program on `arguments` with its output and errors in files,
     // as a separate process, without a shell. A cross build's tests, which
     // run under an emulator, start the program through it (PARCEL_LAUNCHER).
@@ -269,16 +287,7 @@ protected:
         CloseHandle(process.hThread);
         return {static_cast<int>(code), Slurp(out), Slurp(err)};
 #else
-        std::vector<std::string> words;
-#if defined(PARCEL_LAUNCHER)
-        std::istringstream launcher(PARCEL_LAUNCHER);
-        for (std::string word; launcher >> word;) {
-            words.push_back(word);
-        }
-#endif
-        words.emplace_back(PARCEL_PROGRAM);
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        return Spawn(words, out, err, launch);
+        return Spawn(CommandWords(arguments), out, err, launch);
 #endif
     }
 
@@ -287,15 +296,7 @@ protected:
     /// for it; Finish() waits. Its errors go to a file of the test's.
     pid_t StartParcel(const std::vector<std::string>& arguments, const Launch& launch)
     {
-        std::vector<std::string> words;
-#if defined(PARCEL_LAUNCHER)
-        std::istringstream launcher(PARCEL_LAUNCHER);
-        for (std::string word; launcher >> word;) {
-            words.push_back(word);
-        }
-#endif
-        words.emplace_back(PARCEL_PROGRAM);
-        words.insert(words.end(), arguments.begin(), arguments.end());
+        const std::vector<std::string> words = CommandWords(arguments);
         started_err_ = Path("parcel" + std::to_string(++runs_) + ".err");
         return Start(words, Path("parcel" + std::to_string(runs_) + ".out"), started_err_, launch);
     }

@@ -1,0 +1,9 @@
+# Included by the consumer projects: where EXPECTED_HOST_PREFIX is given,
+# the host framework's packages must have been found under it.
+if(EXPECTED_HOST_PREFIX)
+  foreach(host CorvaneM02 CorvaneGeomM02)
+    if(NOT ${host}_DIR MATCHES "^${EXPECTED_HOST_PREFIX}/")
+      message(FATAL_ERROR "${host} was found at '${${host}_DIR}', not under ${EXPECTED_HOST_PREFIX}")
+    endif()
+  endforeach()
+endif()
