@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bearing_notation.h"
+#include "curve.h"
 #include "plain_text.h"
 #include "shown_text.h"
 
@@ -83,8 +84,8 @@ std::size_t FirstStrayComma(std::string_view number)
     return std::string_view::npos;
 }
 
-/// The distance of a course: a number of feet with "," between thousands,
-/// then ', ft, ft. or feet, or nothing. `column` is where it starts.
+}  // namespace
+
 double ReadDistance(std::string text, std::uintmax_t line, std::size_t column)
 {
     const std::string shown = text;
@@ -124,6 +125,8 @@ double ReadDistance(std::string text, std::uintmax_t line, std::size_t column)
     }
     return feet;
 }
+
+namespace {
 
 bool IsUnit(std::string_view word)
 {
@@ -199,6 +202,10 @@ Parcel ReadLines(std::istream& in)
             if (parcel.title.empty() && parcel.courses.empty()) {
                 parcel.title = std::string(Trimmed(text.substr(1)));
             }
+            continue;
+        }
+        if (IsCurveLine(text)) {
+            parcel.courses.push_back(ReadCurve(text, raw, line, parcel.courses, parcel.warnings));
             continue;
         }
         const std::pair<std::string_view, std::string_view> parts = BearingAndDistance(text);

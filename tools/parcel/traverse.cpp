@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "curve.h"
+
 namespace parcel {
 namespace {
 
@@ -120,7 +122,7 @@ Traverse CompassRule(const std::vector<Course>& courses, const Traverse& entered
     Traverse adjusted;
     for (std::size_t i = 0; i < courses.size(); ++i) {
         // The share first, so that a large misclosure cannot overflow.
-        const double share = courses[i].feet / perimeter;
+        const double share = Along(courses[i]) / perimeter;
         const Point step = entered.steps[i];
         adjusted.Add({step.x + closing.x * share, step.y + closing.y * share});
     }
@@ -133,16 +135,18 @@ Survey Measure(const std::vector<Course>& courses)
 {
     Survey survey;
     for (const Course& c : courses) {
-        survey.perimeter += c.feet;
+        survey.perimeter += Along(c);
     }
     Require(std::isfinite(survey.perimeter), "perimeter");
     survey.entered = Walk(courses);
     Require(Finite(survey.entered) && std::isfinite(survey.Misclosure()), "walk of the courses");
-    survey.area = std::fabs(TwiceSignedArea(survey.entered.Outline())) / 2;
+    survey.area = std::fabs(TwiceSignedArea(survey.entered.Outline()) + TwiceSegmentAreas(CurvesOf(courses))) / 2;
     Require(std::isfinite(survey.area), "area");
     survey.adjusted = CompassRule(courses, survey.entered, survey.perimeter);
     Require(Finite(survey.adjusted), "adjusted traverse");
-    survey.adjusted_area = std::fabs(TwiceSignedArea(survey.adjusted.Outline())) / 2;
+    survey.adjusted_curves = AdjustedCurves(courses, survey.adjusted.steps);
+    survey.adjusted_area =
+        std::fabs(TwiceSignedArea(survey.adjusted.Outline()) + TwiceSegmentAreas(survey.adjusted_curves)) / 2;
     Require(std::isfinite(survey.adjusted_area), "adjusted area");
     survey.crossings = Crossings(survey.entered);
     return survey;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "bad_input.h"
@@ -46,9 +47,11 @@ std::vector<Crossing> Crossings(const Traverse& traverse);
 struct Survey {
     Traverse entered;
     Traverse adjusted;  ///< by the compass rule; closes on the point of beginning
-    double perimeter = 0;
+    double perimeter = 0;  ///< feet along the courses, a curve along its arc
     double area = 0;           ///< square feet, of the outline as entered
     double adjusted_area = 0;  ///< square feet
+    /// The curves as adjusted, course by course (nothing for a straight one).
+    std::vector<std::optional<Curve>> adjusted_curves;
     /// Of the courses as entered; with any, the areas are the net of the
     /// loops, each loop's area signed by the way it runs.
     std::vector<Crossing> crossings;
@@ -69,7 +72,7 @@ Traverse Walk(const std::vector<Course>& courses);
 
 /// The compass (Bowditch) rule: each course's latitude and departure take
 /// the share of the misclosure that its length is of the perimeter, with
-/// the opposite sign.
+/// the opposite sign; a curve's chord is moved by the share of its arc.
 Traverse CompassRule(const std::vector<Course>& courses, const Traverse& entered, double perimeter);
 
 Survey Measure(const std::vector<Course>& courses);

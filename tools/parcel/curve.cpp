@@ -1,0 +1,479 @@
+// Curves: the curve line read into a course walked as its chord, and the
+// figures of the arc and of the segment between arc and chord.
+#include "curve.h"
+
+#include <BuildingShared/UnitConverter.h>
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "bearing_notation.h"
+#include "plain_text.h"
+#include "shown_text.h"
+
+namespace parcel {
+namespace {
+
+using CorvaneM0200::Building::Shared::UnitConverter;
+
+constexpr double kTurn = 2 * std::numbers::pi;
+constexpr long long kSecondsInDegree = 3600;
+constexpr long long kSecondsInMinute = 60;
+
+std::string Lowered(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        c = Lower(c);
+    }
+    return lower;
+}
+
+/// A word of the line and where it starts in the line as read.
+struct Word {
+    std::string_view text;
+};
+
+std::vector<Word> Words(std::string_view text)
+{
+    std::vector<Word> words;
+    std::size_t at = 0;
+    while (true) {
+        at = text.find_first_not_of(kBlank, at);
+        if (at == std::string_view::npos) {
+            return words;
+        }
+        const std::size_t end = std::min(text.find_first_of(kBlank, at), text.size());
+        words.push_back({text.substr(at, end - at)});
+        at = end;
+    }
+}
+
+bool IsUnitWord(std::string_view word)
+{
+    const std::string lower = Lowered(word);
+    return lower == "ft" || lower == "ft." || lower == "feet" || lower == "'";
+}
+
+/// The reading of one curve line: where its parts are, for the messages.
+class CurveReader {
+public:
+    CurveReader(std::string_view raw, std::uintmax_t line) : raw_(raw), line_(line) {}
+
+    [[noreturn]] void Refuse(std::string_view at, const std::string& what) const
+    {
+        const auto offset = static_cast<std::size_t>(at.data() - raw_.data());
+        throw BadInput("line " + std::to_string(line_) + ", column " + std::to_string(ColumnAt(raw_, offset)) + ": " +
+                       Shown(what));
+    }
+
+    std::size_t Column(std::string_view at) const
+    {
+        return ColumnAt(raw_, static_cast<std::size_t>(at.data() - raw_.data()));
+    }
+
+    /// A radius or an arc: a distance of more than nothing.
+    double Length(std::string_view word, const char* what) const
+    {
+        // The number that the word starts with, up to its unit.
+        const std::size_t end = std::min(word.find_first_not_of("0123456789.,-+"), word.size());
+        const std::string_view number = word.substr(0, end);
+        const bool negative = !number.empty() && number[0] == '-';
+        const bool zero = number.find_first_of("123456789") == std::string_view::npos &&
+                          number.find('0') != std::string_view::npos;
+        if (negative || zero) {
+            Refuse(word, std::string("a curve's ") + what + " must be more than 0: " + std::string(word));
+        }
+        return ReadDistance(std::string(word), line_, Column(word));
+    }
+
+    /// A central angle, packed (90.0000) or as a deed writes it
+    /// (90°00'00"), in radians.
+    double Angle(std::string_view text) const
+    {
+        std::string warning;
+        std::string packed;
+        // Read as the angle of a bearing, between its letters.
+        std::string bearing = "n";
+        bearing.append(text);
+        bearing.push_back('e');
+        try {
+            packed = PackedBearing(bearing, warning);
+        } catch (const BadInput&) {
+            Refuse(text, "not a central angle: " + std::string(text));
+        }
+        const std::string_view digits = Trimmed(std::string_view(packed).substr(1, packed.size() - 2));
+        const std::size_t point = std::min(digits.find('.'), digits.size());
+        const std::string_view whole = digits.substr(0, point);
+        const std::string fraction = std::string(digits.substr(std::min(point + 1, digits.size()))) + "0000";
+        const auto plain = [](std::string_view part) {
+            return part.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (whole.empty() || !plain(whole) || !plain(fraction) || whole.size() > 3) {
+            Refuse(text, "not a central angle: " + std::string(text));
+        }
+        const auto number = [](std::string_view part) {
+            double value = 0;
+            std::from_chars(part.data(), part.data() + part.size(), value);
+            return value;
+        };
+        const double degrees = number(whole);
+        const double minutes = number(fraction.substr(0, 2));
+        std::string seconds_text = fraction.substr(2);
+        seconds_text.insert(2, 1, '.');
+        const double seconds = number(seconds_text);
+        if (minutes >= kSecondsInMinute || seconds >= kSecondsInMinute) {
+            Refuse(text, "minutes or seconds of 60 or more in a central angle: " + std::string(text));
+        }
+        const double angle = (degrees + minutes / 60 + seconds / 3600) * std::numbers::pi / 180;
+        if (angle == 0) {
+            Refuse(text, "a central angle of 0: " + std::string(text));
+        }
+        if (angle >= kTurn || degrees >= 360) {
+            Refuse(text, "a central angle of 360 degrees or more: " + std::string(text));
+        }
+        return angle;
+    }
+
+    /// The chord's bearing: its packed form and direction.
+    void Bearing(std::string_view text, Course& course, std::vector<std::string>& warnings) const
+    {
+        const std::string bearing(text);
+        std::string warning;
+        try {
+            course.bearing = PackedBearing(bearing, warning);
+            if (UnitConverter::MeetsAndBoundsStringToDouble(course.direction, course.bearing.c_str()) ==
+                UnitConverter::FailureStatus) {
+                throw BadInput("not a bearing");
+            }
+        } catch (const std::out_of_range&) {
+            Refuse(text, "bearing number out of range: " + bearing);
+        } catch (const BadInput&) {
+            Refuse(text, "not a chord bearing: " + bearing + (warning.empty() ? "" : " (" + warning + ")"));
+        }
+        if (!warning.empty()) {
+            const Point unit = {std::cos(course.direction), std::sin(course.direction)};
+            warnings.push_back("line " + std::to_string(line_) + ": " +
+                               Shown(warning + ": read as " + course.bearing + " reads, " + DegreesMinutesSeconds(unit)));
+        }
+    }
+
+    std::string_view Span(std::string_view first, std::string_view last) const
+    {
+        return {first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())};
+    }
+
+private:
+    std::string_view raw_;
+    std::uintmax_t line_;
+};
+
+/// The direction in which a course ends, radians counter-clockwise from east.
+double EndDirection(const Course& course)
+{
+    if (!course.curve) {
+        return course.direction;
+    }
+    const double side = course.curve->right ? 1 : -1;
+    return course.direction - side * course.curve->delta / 2;
+}
+
+/// The parts of a curve line as text: its side, radius, arc or central
+/// angle, and chord bearing (empty for a tangent curve).
+struct CurveText {
+    std::string_view side;
+    std::string_view radius;
+    std::string_view arc;
+    std::string_view delta;
+    std::string_view bearing;
+};
+
+constexpr std::string_view kAlong = "along a curve to the ";
+
+bool StartsWith(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+/// "curve right 250.00 78.54 N 81°00'00" E", "curve left 20 delta 90.0000".
+CurveText LineParts(const CurveReader& reader, std::string_view text)
+{
+    const std::vector<Word> words = Words(text);
+    CurveText parts;
+    std::size_t i = 1;
+    const auto next = [&](const char* what) {
+        if (i >= words.size()) {
+            reader.Refuse(text.substr(text.size()), std::string("expected ") + what + " in the curve: " + std::string(text));
+        }
+        return words[i++].text;
+    };
+    const auto skip_unit = [&] {
+        if (i < words.size() && IsUnitWord(words[i].text)) {
+            ++i;
+        }
+    };
+    parts.side = next("left or right");
+    parts.radius = next("a radius");
+    skip_unit();
+    const std::string_view length = next("an arc length or delta and a central angle");
+    if (Lowered(length) == "delta") {
+        const std::size_t first = i;
+        while (i < words.size() && !IsOneOf(words[i].text[0], "NnSs")) {
+            ++i;
+        }
+        if (i == first) {
+            reader.Refuse(i < words.size() ? words[i].text : text.substr(text.size()),
+                          "expected a central angle after delta: " + std::string(text));
+        }
+        parts.delta = reader.Span(words[first].text, words[i - 1].text);
+    } else {
+        parts.arc = length;
+        skip_unit();
+    }
+    if (i < words.size()) {
+        parts.bearing = reader.Span(words[i].text, words.back().text);
+    }
+    return parts;
+}
+
+/// A phrase of a described curve after its opening words, or refused.
+std::string_view After(const CurveReader& reader, std::string_view phrase, std::string_view opening,
+                       std::string_view text)
+{
+    if (!StartsWith(phrase, opening)) {
+        reader.Refuse(phrase, "expected \"" + std::string(opening) + "...\" in the curve: " + std::string(text));
+    }
+    return Trimmed(phrase.substr(opening.size()));
+}
+
+/// "along a curve to the right having a radius of 20.00 feet, an arc length
+/// of 31.42 feet, a central angle of 90°00'00", the chord of which bears
+/// S 45°00'00" E 28.28 feet": the radius, central angle and chord bearing.
+CurveText DescribedParts(const CurveReader& reader, std::string_view text)
+{
+    std::vector<std::string_view> phrases;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t comma = std::min(text.find(", ", at), text.size());
+        phrases.push_back(text.substr(at, comma - at));
+        at = comma + 2;
+    }
+    if (phrases.size() != 4) {
+        reader.Refuse(text, "expected a curve's radius, arc length, central angle and chord: " + std::string(text));
+    }
+    CurveText parts;
+    const std::string_view first = phrases[0].substr(kAlong.size());
+    parts.side = first.substr(0, first.find(' '));
+    parts.radius = After(reader, Trimmed(first.substr(parts.side.size())), "having a radius of", text);
+    After(reader, phrases[1], "an arc length of", text);
+    parts.delta = After(reader, phrases[2], "a central angle of", text);
+    const std::string_view chord = After(reader, phrases[3], "the chord of which bears", text);
+    // The chord's bearing, without its length and unit.
+    std::vector<Word> words = Words(chord);
+    if (!words.empty() && IsUnitWord(words.back().text)) {
+        words.pop_back();
+    }
+    if (words.size() < 3) {
+        reader.Refuse(chord, "expected the chord's bearing and length: " + std::string(text));
+    }
+    parts.bearing = reader.Span(words.front().text, words[words.size() - 2].text);
+    return parts;
+}
+
+}  // namespace
+
+bool IsCurveLine(std::string_view text)
+{
+    const std::string_view first = text.substr(0, std::min(text.find_first_of(kBlank), text.size()));
+    return Lowered(first) == "curve" || StartsWith(text, kAlong);
+}
+
+Course ReadCurve(std::string_view text, std::string_view raw, std::uintmax_t line, const std::vector<Course>& before,
+                 std::vector<std::string>& warnings)
+{
+    const CurveReader reader(raw, line);
+    const CurveText parts = StartsWith(text, kAlong) ? DescribedParts(reader, text) : LineParts(reader, text);
+    Course course;
+    course.line = line;
+    Curve curve;
+    const std::string side = Lowered(parts.side);
+    if (side != "left" && side != "right") {
+        reader.Refuse(parts.side, "expected left or right: " + std::string(parts.side));
+    }
+    curve.right = side == "right";
+    // The radius's unit may follow it in the same word, or in the next.
+    std::string_view radius = parts.radius;
+    const std::vector<Word> radius_words = Words(radius);
+    if (radius_words.size() == 2 && IsUnitWord(radius_words[1].text)) {
+        radius = radius_words[0].text;
+    }
+    curve.radius = reader.Length(radius, "radius");
+    if (!parts.delta.empty()) {
+        curve.delta = reader.Angle(parts.delta);
+    } else {
+        const double arc = reader.Length(parts.arc, "arc");
+        curve.delta = arc / curve.radius;
+        if (!(curve.delta < kTurn)) {
+            reader.Refuse(parts.arc, "an arc as long as its circle or longer: " + std::string(parts.arc) +
+                                         " ft on a radius of " + std::string(radius));
+        }
+    }
+    course.feet = 2 * curve.radius * std::sin(curve.delta / 2);
+    if (!std::isfinite(course.feet) || !(course.feet > 0)) {
+        reader.Refuse(radius, "a curve whose chord a double cannot hold: " + std::string(text));
+    }
+    const double side_sign = curve.right ? 1 : -1;
+    if (!parts.bearing.empty()) {
+        reader.Bearing(parts.bearing, course, warnings);
+    } else {
+        if (before.empty()) {
+            reader.Refuse(text, "a curve without a chord bearing follows the course before it, and there is none: " +
+                                    std::string(text));
+        }
+        course.direction = EndDirection(before.back()) - side_sign * curve.delta / 2;
+        course.bearing = PackedOf({std::cos(course.direction), std::sin(course.direction)});
+    }
+    course.curve = curve;
+    return course;
+}
+
+double Along(const Course& course)
+{
+    return course.curve ? ArcLength(*course.curve) : course.feet;
+}
+
+double ArcLength(const Curve& curve)
+{
+    return curve.radius * curve.delta;
+}
+
+std::optional<double> TangentLength(const Curve& curve)
+{
+    if (curve.delta >= std::numbers::pi) {
+        return std::nullopt;
+    }
+    return curve.radius * std::tan(curve.delta / 2);
+}
+
+double TwiceSegmentArea(const Curve& curve)
+{
+    const double twice = curve.radius * curve.radius * (curve.delta - std::sin(curve.delta));
+    return curve.right ? -twice : twice;
+}
+
+double TwiceSegmentAreas(const std::vector<std::optional<Curve>>& curves)
+{
+    double sum = 0;
+    for (const std::optional<Curve>& curve : curves) {
+        if (curve) {
+            sum += TwiceSegmentArea(*curve);
+        }
+    }
+    return sum;
+}
+
+std::vector<std::optional<Curve>> CurvesOf(const std::vector<Course>& courses)
+{
+    std::vector<std::optional<Curve>> curves;
+    curves.reserve(courses.size());
+    for (const Course& course : courses) {
+        curves.push_back(course.curve);
+    }
+    return curves;
+}
+
+std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& courses, const std::vector<Point>& steps)
+{
+    std::vector<std::optional<Curve>> curves = CurvesOf(courses);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!curves[i]) {
+            continue;
+        }
+        Curve& curve = *curves[i];
+        const double half = std::hypot(steps[i].x, steps[i].y) / (2 * curve.radius);
+        if (!(half <= 1)) {
+            throw BadInput("line " + std::to_string(courses[i].line) +
+                           ": the compass rule lengthens the curve's chord beyond its circle's diameter");
+        }
+        const double angle = 2 * std::asin(half);
+        curve.delta = curve.delta <= std::numbers::pi ? angle : kTurn - angle;
+    }
+    return curves;
+}
+
+Point ArcMiddle(Point a, Point b, const Curve& curve)
+{
+    // A curve to the right bulges to the left of its chord.
+    const double side = curve.right ? 1 : -1;
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    const Point left = {-(b.y - a.y) / chord, (b.x - a.x) / chord};
+    const double rise = side * curve.radius * (1 - std::cos(curve.delta / 2));
+    return {(a.x + b.x) / 2 + left.x * rise, (a.y + b.y) / 2 + left.y * rise};
+}
+
+Point ArcCentre(Point a, Point b, const Curve& curve)
+{
+    const double side = curve.right ? 1 : -1;
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    const Point left = {-(b.y - a.y) / chord, (b.x - a.x) / chord};
+    const double drop = -side * curve.radius * std::cos(curve.delta / 2);
+    return {(a.x + b.x) / 2 + left.x * drop, (a.y + b.y) / 2 + left.y * drop};
+}
+
+void ArcBounds(Point a, Point b, const Curve& curve, Point& low, Point& high)
+{
+    low = {std::min(a.x, b.x), std::min(a.y, b.y)};
+    high = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    const Point centre = ArcCentre(a, b, curve);
+    const Point middle = ArcMiddle(a, b, curve);
+    const Point rim[] = {{centre.x + curve.radius, centre.y},
+                         {centre.x - curve.radius, centre.y},
+                         {centre.x, centre.y + curve.radius},
+                         {centre.x, centre.y - curve.radius}};
+    for (const Point& p : rim) {
+        // The chord's line cuts the circle in two arcs, one each side: the
+        // arc is the part on the side of its middle.
+        const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        const double middle_cross = (b.x - a.x) * (middle.y - a.y) - (b.y - a.y) * (middle.x - a.x);
+        if (middle_cross * cross > 0) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+    }
+}
+
+namespace {
+
+/// The angle in whole seconds, a half second up.
+long long Seconds(double radians)
+{
+    return std::llround(radians * 180 / std::numbers::pi * static_cast<double>(kSecondsInDegree));
+}
+
+std::string TwoDigits(long long value)
+{
+    std::string text = std::to_string(value);
+    if (value < 10) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string DegreesMinutesSecondsOf(double radians)
+{
+    const long long s = Seconds(radians);
+    return std::to_string(s / kSecondsInDegree) + "\xC2\xB0" + TwoDigits(s / kSecondsInMinute % kSecondsInMinute) +
+           '\'' + TwoDigits(s % kSecondsInMinute) + '"';
+}
+
+std::string PackedAngleOf(double radians)
+{
+    const long long s = Seconds(radians);
+    return std::to_string(s / kSecondsInDegree) + '.' + TwoDigits(s / kSecondsInMinute % kSecondsInMinute) +
+           TwoDigits(s % kSecondsInMinute);
+}
+
+}  // namespace parcel
