@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bearing_notation.h"
+#include "curve.h"
 #include "figures.h"
 #include "shown_text.h"
 #include "traverse.h"
@@ -119,6 +120,42 @@ std::string WrittenFeet(Point step, std::size_t i)
     return places;
 }
 
+/// The curves among the courses, one a row: the side it turns to, radius,
+/// arc, central angle, the chord's bearing and length, and the tangent
+/// length. `curves` are the ones of `traverse`'s chords; the chord bearings
+/// as entered, when given, are those typed.
+void CurveTable(std::ostream& out, const Parcel& parcel, const Traverse& traverse,
+                const std::vector<std::optional<Curve>>& curves, bool entered)
+{
+    Rows rows = {{"#", "curve", "radius ft", "arc ft", "delta", "chord bearing", "chord ft", "tangent ft"}};
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!curves[i]) {
+            continue;
+        }
+        const Curve& curve = *curves[i];
+        const Point step = traverse.steps[i];
+        const std::optional<double> tangent = TangentLength(curve);
+        rows.push_back({std::to_string(i + 1), curve.right ? "right" : "left", Show(curve.radius),
+                        Show(ArcLength(curve)), DegreesMinutesSecondsOf(curve.delta),
+                        entered ? EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step)
+                                : DegreesMinutesSeconds(step),
+                        Show(entered ? parcel.courses[i].feet : Length(step)), tangent ? Show(*tangent) : "-"});
+    }
+    if (rows.size() > 1) {
+        out << '\n';
+        PrintTable(out, rows, {false, true, false, false, false, true, false, false});
+    }
+}
+
+/// A curve as a description writes it, without "thence".
+std::string DescribedCurve(const Curve& curve, Point chord, std::size_t i)
+{
+    return std::string("along a curve to the ") + (curve.right ? "right" : "left") + " having a radius of " +
+           WrittenFeet({curve.radius, 0}, i) + " feet, an arc length of " + Show(ArcLength(curve)) +
+           " feet, a central angle of " + DegreesMinutesSecondsOf(curve.delta) + ", the chord of which bears " +
+           DegreesMinutesSeconds(chord) + ' ' + WrittenFeet(chord, i) + " feet";
+}
+
 }  // namespace
 
 std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio)
@@ -156,6 +193,7 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
                             Show(parcel.courses[i].feet), Show(corner.x), Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, true, false, false, false});
+        CurveTable(out, parcel, survey.entered, CurvesOf(parcel.courses), true);
         out << '\n';
     }
     out << "perimeter   " << Show(survey.perimeter) << " ft  (" << Show(UnitConverter::FromFeet(survey.perimeter))
@@ -176,6 +214,7 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
                             Show(corner.x), Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, false, false, false});
+        CurveTable(out, parcel, survey.adjusted, survey.adjusted_curves, false);
         out << "\nadjusted area  " << Area(survey.adjusted_area) << '\n';
     }
 }
@@ -185,7 +224,9 @@ std::string Description(const Survey& survey)
     std::string text = "Beginning at the point of beginning;\n";
     const std::vector<Point>& steps = survey.adjusted.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        text += "thence " + DegreesMinutesSeconds(steps[i]) + ' ' + WrittenFeet(steps[i], i) + " feet";
+        const std::optional<Curve>& curve = survey.adjusted_curves[i];
+        text += "thence " + (curve ? DescribedCurve(*curve, steps[i], i)
+                                   : DegreesMinutesSeconds(steps[i]) + ' ' + WrittenFeet(steps[i], i) + " feet");
         text += i + 1 < steps.size() ? ";\n" : " to the point of beginning,\n";
     }
     return text + "containing " + Show(survey.adjusted_area) + " square feet (" +
@@ -201,6 +242,14 @@ std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
         const Point step = survey.adjusted.steps[i];
         std::string feet = WrittenFeet(step, i);
         feet.erase(std::remove(feet.begin(), feet.end(), ','), feet.end());
+        const std::optional<Curve>& curve = survey.adjusted_curves[i];
+        if (curve) {
+            std::string radius = WrittenFeet({curve->radius, 0}, i);
+            radius.erase(std::remove(radius.begin(), radius.end(), ','), radius.end());
+            text += std::string("curve ") + (curve->right ? "right " : "left ") + radius + " delta " +
+                    PackedAngleOf(curve->delta) + ' ' + PackedOf(step) + '\n';
+            continue;
+        }
         text += PackedOf(step) + ' ' + feet + '\n';
     }
     return text;
