@@ -81,8 +81,8 @@ public:
         const std::size_t end = std::min(word.find_first_not_of("0123456789.,-+"), word.size());
         const std::string_view number = word.substr(0, end);
         const bool negative = !number.empty() && number[0] == '-';
-        const bool zero = number.find_first_of("123456789") == std::string_view::npos &&
-                          number.find('0') != std::string_view::npos;
+        const bool zero =
+            number.find_first_of("123456789") == std::string_view::npos && number.find('0') != std::string_view::npos;
         if (negative || zero) {
             Refuse(word, std::string("a curve's ") + what + " must be more than 0: " + std::string(word));
         }
@@ -155,8 +155,9 @@ public:
         }
         if (!warning.empty()) {
             const Point unit = {std::cos(course.direction), std::sin(course.direction)};
-            warnings.push_back("line " + std::to_string(line_) + ": " +
-                               Shown(warning + ": read as " + course.bearing + " reads, " + DegreesMinutesSeconds(unit)));
+            warnings.push_back(
+                "line " + std::to_string(line_) + ": " +
+                Shown(warning + ": read as " + course.bearing + " reads, " + DegreesMinutesSeconds(unit)));
         }
     }
 
@@ -205,7 +206,8 @@ CurveText LineParts(const CurveReader& reader, std::string_view text)
     std::size_t i = 1;
     const auto next = [&](const char* what) {
         if (i >= words.size()) {
-            reader.Refuse(text.substr(text.size()), std::string("expected ") + what + " in the curve: " + std::string(text));
+            reader.Refuse(text.substr(text.size()),
+                          std::string("expected ") + what + " in the curve: " + std::string(text));
         }
         return words[i++].text;
     };

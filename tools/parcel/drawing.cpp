@@ -258,9 +258,9 @@ void DrawingPage::Outlines()
             svg_ << "<polygon id=\"adjusted\" points=\"" << Points(survey_.adjusted.Outline()) << "\" stroke=\""
                  << kAdjusted << "\" stroke-width=\"" << Num(Pt(1.4)) << "\"/>\n";
         }
-        svg_ << "<polyline id=\"entered\" points=\"" << Points(survey_.entered.corners) << "\" stroke=\""
-             << kEntered << "\" stroke-width=\"" << Num(Pt(0.7)) << "\" stroke-dasharray=\"" << Num(Pt(4)) << ' '
-             << Num(Pt(2.5)) << "\"/>\n";
+        svg_ << "<polyline id=\"entered\" points=\"" << Points(survey_.entered.corners) << "\" stroke=\"" << kEntered
+             << "\" stroke-width=\"" << Num(Pt(0.7)) << "\" stroke-dasharray=\"" << Num(Pt(4)) << ' ' << Num(Pt(2.5))
+             << "\"/>\n";
     }
     for (const Point& p : Shown().Outline()) {
         svg_ << "<circle cx=\"" << Num(p.x) << "\" cy=\"" << Num(p.y) << "\" r=\"" << Num(Pt(1.8)) << "\" fill=\""

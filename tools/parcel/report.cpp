@@ -135,11 +135,11 @@ void CurveTable(std::ostream& out, const Parcel& parcel, const Traverse& travers
         const Curve& curve = *curves[i];
         const Point step = traverse.steps[i];
         const std::optional<double> tangent = TangentLength(curve);
-        rows.push_back({std::to_string(i + 1), curve.right ? "right" : "left", Show(curve.radius),
-                        Show(ArcLength(curve)), DegreesMinutesSecondsOf(curve.delta),
-                        entered ? EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step)
-                                : DegreesMinutesSeconds(step),
-                        Show(entered ? parcel.courses[i].feet : Length(step)), tangent ? Show(*tangent) : "-"});
+        rows.push_back(
+            {std::to_string(i + 1), curve.right ? "right" : "left", Show(curve.radius), Show(ArcLength(curve)),
+             DegreesMinutesSecondsOf(curve.delta),
+             entered ? EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step) : DegreesMinutesSeconds(step),
+             Show(entered ? parcel.courses[i].feet : Length(step)), tangent ? Show(*tangent) : "-"});
     }
     if (rows.size() > 1) {
         out << '\n';

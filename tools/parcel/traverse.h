@@ -46,8 +46,8 @@ std::vector<Crossing> Crossings(const Traverse& traverse);
 /// finite (Survey() refuses a parcel whose figures overflow).
 struct Survey {
     Traverse entered;
-    Traverse adjusted;  ///< by the compass rule; closes on the point of beginning
-    double perimeter = 0;  ///< feet along the courses, a curve along its arc
+    Traverse adjusted;         ///< by the compass rule; closes on the point of beginning
+    double perimeter = 0;      ///< feet along the courses, a curve along its arc
     double area = 0;           ///< square feet, of the outline as entered
     double adjusted_area = 0;  ///< square feet
     /// The curves as adjusted, course by course (nothing for a straight one).

@@ -1,0 +1,613 @@
+// The parcel program's curves, in-process: the curve line in both notations
+// and its refusals, the figures of lots worked out by hand, random lots with
+// curves against an independent walk in long double, the report's curve
+// tables, the description and the adjusted courses read back, and the
+// drawing's arcs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bearing_notation.h"
+#include "courses.h"
+#include "curve.h"
+#include "drawing.h"
+#include "report.h"
+#include "traverse.h"
+
+namespace {
+
+using parcel::BadInput;
+using parcel::Point;
+
+parcel::Parcel Read(const std::string& text)
+{
+    std::istringstream in(text);
+    return parcel::ReadParcel(in);
+}
+
+std::string ReportOf(const std::string& text)
+{
+    const parcel::Parcel p = Read(text);
+    std::ostringstream out;
+    parcel::Report(out, p, parcel::Measure(p.courses), {});
+    return out.str();
+}
+
+std::string Refusal(const std::string& text)
+{
+    try {
+        const parcel::Parcel p = Read(text);
+        parcel::Measure(p.courses);
+    } catch (const BadInput& error) {
+        return error.what();
+    }
+    return "";
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A 100 ft square, its corners (0, 0), (0, 100), (100, 100), (100, 0), run
+// clockwise from the south-west corner. Rounding the north-west corner by a
+// curve of 20 ft tangent to both sides takes the square's corner and gives
+// back a quarter circle: 10,000 - 20² + π·20²/4 = 9,914.16 sq ft. Cutting
+// the north-east corner by a quarter circle about it takes the quarter
+// circle: 10,000 - π·20²/4 = 9,685.84 sq ft.
+const char* const kRounded = "n0e 80\ncurve right 20 delta 90.0000\nn90e 80\ns0e 100\ns90w 100\n";
+const char* const kCut = "n0e 100\nn90e 80\ncurve left 20.00 delta 90°00'00\" S 45°00'00\" E\ns0e 80\ns90w 100\n";
+
+TEST(ParcelCurves, RoundAndCutTheSquaresCornerToTheHandWorkedAreas)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        double area;
+        const char* shown;
+    } cases[] = {
+        {"rounded by a tangent curve", kRounded, 10000 - 400 + 100 * std::numbers::pi, "9,914.16 sq ft"},
+        {"cut by a quarter circle", kCut, 10000 - 100 * std::numbers::pi, "9,685.84 sq ft"},
+        {"rounded, deed notation",
+         "N 0°00'00\" E 80 feet\ncurve right 20.00 feet delta 90°00'00\"\nN 90°00'00\" E 80\nS 0°00'00\" E 100\n"
+         "S 90°00'00\" W 100\n",
+         10000 - 400 + 100 * std::numbers::pi, "9,914.16 sq ft"},
+        {"rounded, run the other way", "n90e 100\nn0e 100\nn90w 80\ncurve left 20 delta 90.0000\ns0e 80\n",
+         10000 - 400 + 100 * std::numbers::pi, "9,914.16 sq ft"},
+        {"cut, by its arc", "n0e 100\nn90e 80\ncurve left 20 31.4159265358979 s45e\ns0e 80\ns90w 100\n",
+         10000 - 100 * std::numbers::pi, "9,685.84 sq ft"},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(c.text);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        EXPECT_LT(survey.Misclosure(), parcel::kExactClosureFeet) << c.name;
+        EXPECT_NEAR(survey.area, c.area, 1e-9) << c.name;
+        EXPECT_NEAR(survey.adjusted_area, c.area, 1e-9) << c.name;
+        EXPECT_NEAR(survey.perimeter, 360 + 10 * std::numbers::pi, 1e-9) << c.name;
+        const std::string report = ReportOf(c.text);
+        EXPECT_TRUE(Contains(report, "area        " + std::string(c.shown))) << c.name << '\n' << report;
+        EXPECT_TRUE(Contains(report, "closure     closed exactly")) << c.name << '\n' << report;
+        EXPECT_TRUE(Contains(report, "adjusted area  " + std::string(c.shown))) << c.name << '\n' << report;
+    }
+}
+
+TEST(ParcelCurves, GiveTheSameParcelByArcOrByCentralAngle)
+{
+    const struct {
+        const char* name;
+        const char* by_angle;
+        const char* by_arc;
+    } cases[] = {
+        {"tangent quarter", kRounded, "n0e 80\ncurve right 20 31.41592653589793\nn90e 80\ns0e 100\ns90w 100\n"},
+        {"deed's chord bearing", kCut,
+         "n0e 100\nn90e 80\ncurve left 20.00 31.41592653589793 feet S 45°00'00\" E\ns0e 80\ns90w 100\n"},
+        {"major arc", "n90e 100\ncurve left 50 delta 270.0000\nn0e 50\ns90w 40\n",
+         "n90e 100\ncurve left 50 235.61944901923448\nn0e 50\ns90w 40\n"},
+    };
+    for (const auto& c : cases) {
+        const parcel::Survey a = parcel::Measure(Read(c.by_angle).courses);
+        const parcel::Survey b = parcel::Measure(Read(c.by_arc).courses);
+        for (std::size_t i = 0; i < a.entered.corners.size(); ++i) {
+            EXPECT_NEAR(a.entered.corners[i].x, b.entered.corners[i].x, 1e-11) << c.name << " corner " << i;
+            EXPECT_NEAR(a.entered.corners[i].y, b.entered.corners[i].y, 1e-11) << c.name << " corner " << i;
+        }
+        EXPECT_NEAR(a.area, b.area, 1e-9) << c.name;
+        EXPECT_NEAR(a.perimeter, b.perimeter, 1e-11) << c.name;
+        EXPECT_EQ(ReportOf(c.by_angle), ReportOf(c.by_arc)) << c.name;
+    }
+}
+
+TEST(ParcelCurves, ShowEachCurveInTheReportsCurveTables)
+{
+    // 78.54 ft on 250 ft is 0.31416 rad, 17°59'59.85": the chord is
+    // 2·250·sin(Δ/2) = 78.2174 ft, the tangent 250·tan(Δ/2) = 39.5962 ft.
+    const std::string report = ReportOf("n0e 100\ncurve right 250.00 78.54 N 81°00'00\" E\ns0e 112.22\nn90w 77.25\n");
+    const std::string entered_row = "2  right     250.00   78.54  18°00'00\"  N 81°00'00\" E     78.22       39.60";
+    EXPECT_TRUE(Contains(
+        report, "#  curve  radius ft  arc ft      delta  chord bearing  chord ft  tangent ft\n" + entered_row + "\n"))
+        << report;
+    EXPECT_TRUE(Contains(report, "2  n81.0000e  N 81°00'00\" E  n81.00e      78.22")) << report;
+    const std::size_t adjusted = report.find("adjusted by the compass rule");
+    ASSERT_NE(adjusted, std::string::npos) << report;
+    EXPECT_TRUE(Contains(report.substr(adjusted), "#  curve  radius ft")) << report;
+    EXPECT_TRUE(Contains(report.substr(adjusted), "2  right     250.00")) << report;
+    // A half turn or more has no tangent length.
+    EXPECT_TRUE(Contains(ReportOf("n90e 100\ncurve left 50 delta 270.0000\nn0e 50\ns90w 40\n"), "       -\n"));
+    // A parcel without curves shows no curve table.
+    EXPECT_FALSE(Contains(ReportOf("n0e 100\nn90e 100\ns45w 141.42\n"), "radius"));
+}
+
+TEST(ParcelCurves, RefuseABadCurveWithItsLineAndColumn)
+{
+    const struct {
+        const char* name;
+        std::string line;
+        const char* message;
+    } cases[] = {
+        {"radius of zero", "curve right 0 delta 90.0000 n45e",
+         "line 2, column 13: a curve's radius must be more than 0"},
+        {"negative radius", "curve right -20 delta 90.0000 n45e",
+         "line 2, column 13: a curve's radius must be more than 0"},
+        {"radius of zero, decimals", "curve left 0.00 ft delta 90.0000 n45e",
+         "line 2, column 12: a curve's radius must be more than 0"},
+        {"arc of zero", "curve right 20 0.00 n45e", "line 2, column 16: a curve's arc must be more than 0"},
+        {"negative arc", "curve right 20 -31.42 n45e", "line 2, column 16: a curve's arc must be more than 0"},
+        {"central angle of 360", "curve right 20 delta 360.0000 n45e",
+         "line 2, column 22: a central angle of 360 degrees or more"},
+        {"central angle above 360, deed", "curve right 20 delta 400°00'00\" N 45°00'00\" E",
+         "line 2, column 22: a central angle of 360 degrees or more"},
+        {"central angle of 0", "curve right 20 delta 0.0000 n45e", "line 2, column 22: a central angle of 0"},
+        {"minutes of 60", "curve right 20 delta 90.6000 n45e",
+         "line 2, column 22: minutes or seconds of 60 or more in a central angle"},
+        {"arc as long as the circle", "curve right 1 6.2832 n45e",
+         "line 2, column 15: an arc as long as its circle or longer"},
+        {"arc longer than the circle", "curve right 20 200 n45e",
+         "line 2, column 16: an arc as long as its circle or longer"},
+        {"no side", "curve 20 delta 90.0000 n45e", "line 2, column 7: expected left or right"},
+        {"no radius", "curve right", "line 2, column 12: expected a radius"},
+        {"no arc", "curve right 20", "line 2, column 15: expected an arc length or delta"},
+        {"no central angle", "curve right 20 delta n45e", "line 2, column 22: expected a central angle after delta"},
+        {"not an angle", "curve right 20 delta 9x0 n45e", "line 2, column 22: not a central angle"},
+        {"not a radius", "curve right twenty delta 90.0000 n45e", "line 2, column 13: not a distance"},
+        {"not a chord bearing", "curve right 20 delta 90.0000 n45", "line 2, column 30: not a chord bearing"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Refusal("n0e 100\n" + c.line + "\ns90w 100\nn0e 5\n");
+        EXPECT_TRUE(Contains(message, c.message)) << c.name << ": " << message;
+    }
+    const std::string first = Refusal("curve right 20 delta 90.0000\nn0e 100\ns90w 100\n");
+    EXPECT_TRUE(Contains(first, "line 1, column 1: a curve without a chord bearing follows the course before it"))
+        << first;
+    const std::string indented = Refusal("n0e 100\n\t  curve right 20 delta 90.0000 n45\ns90w 100\n");
+    EXPECT_TRUE(Contains(indented, "line 2, column 33: not a chord bearing")) << indented;
+}
+
+// The independent walk: every figure in long double, from the numbers the
+// lines were made of, not from the text.
+struct Leg {
+    bool curve = false;
+    bool right = false;
+    long double radius = 0;
+    long double delta = 0;      // radians
+    long double direction = 0;  // of the chord or course, radians counter-clockwise from east
+    long double feet = 0;       // the chord's or course's length
+    long double along = 0;      // the arc's or course's length
+};
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+long double Radians(int degrees, int minutes, int seconds)
+{
+    return (degrees + minutes / 60.0L + seconds / 3600.0L) * kPi / 180;
+}
+
+/// The direction, counter-clockwise from east, of a bearing's angle from the
+/// meridian.
+long double DirectionOf(long double angle, bool north, bool east)
+{
+    const long double from_north = east ? angle : -angle;
+    return north ? kPi / 2 - from_north : -kPi / 2 + from_north;
+}
+
+struct Expected {
+    std::vector<long double> x = {0};
+    std::vector<long double> y = {0};
+    long double perimeter = 0;
+    long double area = 0;
+    std::vector<long double> adjusted_x = {0};
+    std::vector<long double> adjusted_y = {0};
+    std::vector<long double> adjusted_delta;
+    long double adjusted_area = 0;
+};
+
+Expected Walk(const std::vector<Leg>& legs)
+{
+    Expected e;
+    for (const Leg& leg : legs) {
+        e.x.push_back(e.x.back() + leg.feet * std::cos(leg.direction));
+        e.y.push_back(e.y.back() + leg.feet * std::sin(leg.direction));
+        e.perimeter += leg.along;
+    }
+    const auto area = [&legs](const std::vector<long double>& x, const std::vector<long double>& y,
+                              const std::vector<long double>& deltas) {
+        long double twice = 0;
+        const std::size_t n = legs.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + 1) % n;
+            twice += x[i] * y[j] - x[j] * y[i];
+            if (legs[i].curve) {
+                const long double d = deltas[i];
+                const long double segment = legs[i].radius * legs[i].radius * (d - std::sin(d));
+                twice += legs[i].right ? -segment : segment;
+            }
+        }
+        return std::fabs(twice) / 2;
+    };
+    std::vector<long double> deltas;
+    for (const Leg& leg : legs) {
+        deltas.push_back(leg.delta);
+    }
+    e.area = area(e.x, e.y, deltas);
+    const long double ex = e.x.back();
+    const long double ey = e.y.back();
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        const Leg& leg = legs[i];
+        const long double dx = leg.feet * std::cos(leg.direction) - ex * leg.along / e.perimeter;
+        const long double dy = leg.feet * std::sin(leg.direction) - ey * leg.along / e.perimeter;
+        e.adjusted_x.push_back(e.adjusted_x.back() + dx);
+        e.adjusted_y.push_back(e.adjusted_y.back() + dy);
+        long double d = 0;
+        if (leg.curve) {
+            d = 2 * std::asin(std::hypot(dx, dy) / (2 * leg.radius));
+            d = leg.delta <= kPi ? d : 2 * kPi - d;
+        }
+        e.adjusted_delta.push_back(d);
+    }
+    e.adjusted_area = area(e.adjusted_x, e.adjusted_y, e.adjusted_delta);
+    return e;
+}
+
+/// A random lot of straight courses and curves, most of it closed: its
+/// last course is the closing course written to the second and the
+/// hundredth. Its lines in `text`.
+std::vector<Leg> RandomLot(std::mt19937& random, std::string& text)
+{
+    const auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const int n = uniform(3, 10);
+    std::vector<Leg> legs;
+    text.clear();
+    long double x = 0;
+    long double y = 0;
+    char line[160];
+    for (int i = 0; i + 1 < n; ++i) {
+        Leg leg;
+        const bool deed = uniform(0, 1) == 1;
+        if (uniform(0, 2) == 0 || (i == 0 && uniform(0, 1) == 0)) {
+            const int degrees = uniform(0, 89);
+            const int minutes = uniform(0, 59);
+            const int seconds = uniform(0, 59);
+            const bool north = uniform(0, 1) == 1;
+            const bool east = uniform(0, 1) == 1;
+            const int hundredths = uniform(500, 50000);
+            leg.feet = hundredths / 100.0L;
+            leg.along = leg.feet;
+            leg.direction = DirectionOf(Radians(degrees, minutes, seconds), north, east);
+            if (deed) {
+                std::snprintf(line, sizeof line, "%c %d°%02d'%02d\" %c %d.%02d feet\n", north ? 'N' : 'S', degrees,
+                              minutes, seconds, east ? 'E' : 'W', hundredths / 100, hundredths % 100);
+            } else {
+                std::snprintf(line, sizeof line, "%c%d.%02d%02d%c %d.%02d\n", north ? 'n' : 's', degrees, minutes,
+                              seconds, east ? 'e' : 'w', hundredths / 100, hundredths % 100);
+            }
+        } else {
+            leg.curve = true;
+            leg.right = uniform(0, 1) == 1;
+            const int radius_hundredths = uniform(1000, 100000);
+            leg.radius = radius_hundredths / 100.0L;
+            // Away from a half turn, where the chord says little of the angle.
+            const int degrees = uniform(0, 3) == 0 ? uniform(190, 300) : uniform(1, 170);
+            const int minutes = uniform(0, 59);
+            const int seconds = uniform(0, 59);
+            const bool by_arc = uniform(0, 2) == 0;
+            const bool tangent = !legs.empty() && uniform(0, 1) == 1;
+            std::string length;
+            char part[64];
+            if (by_arc) {
+                int arc_hundredths = uniform(100, radius_hundredths * 5);
+                if (std::fabs(arc_hundredths / 100.0L / leg.radius - kPi) < 0.2L) {
+                    arc_hundredths /= 2;  // away from a half turn
+                }
+                leg.delta = arc_hundredths / 100.0L / leg.radius;
+                std::snprintf(part, sizeof part, "%d.%02d", arc_hundredths / 100, arc_hundredths % 100);
+            } else {
+                leg.delta = Radians(degrees, minutes, seconds);
+                if (deed) {
+                    std::snprintf(part, sizeof part, "delta %d°%02d'%02d\"", degrees, minutes, seconds);
+                } else {
+                    std::snprintf(part, sizeof part, "delta %d.%02d%02d", degrees, minutes, seconds);
+                }
+            }
+            leg.feet = 2 * leg.radius * std::sin(leg.delta / 2);
+            leg.along = leg.radius * leg.delta;
+            std::string bearing;
+            const long double side = leg.right ? 1 : -1;
+            if (tangent) {
+                const Leg& before = legs.back();
+                const long double end =
+                    before.curve ? before.direction - (before.right ? 1 : -1) * before.delta / 2 : before.direction;
+                leg.direction = end - side * leg.delta / 2;
+            } else {
+                const int bd = uniform(0, 89);
+                const int bm = uniform(0, 59);
+                const int bs = uniform(0, 59);
+                const bool north = uniform(0, 1) == 1;
+                const bool east = uniform(0, 1) == 1;
+                leg.direction = DirectionOf(Radians(bd, bm, bs), north, east);
+                char b[48];
+                if (deed) {
+                    std::snprintf(b, sizeof b, " %c %d°%02d'%02d\" %c", north ? 'N' : 'S', bd, bm, bs,
+                                  east ? 'E' : 'W');
+                } else {
+                    std::snprintf(b, sizeof b, " %c%d.%02d%02d%c", north ? 'n' : 's', bd, bm, bs, east ? 'e' : 'w');
+                }
+                bearing = b;
+            }
+            std::snprintf(line, sizeof line, "curve %s %d.%02d %s%s\n", leg.right ? "right" : "left",
+                          radius_hundredths / 100, radius_hundredths % 100, part, bearing.c_str());
+        }
+        text += line;
+        x += leg.feet * std::cos(leg.direction);
+        y += leg.feet * std::sin(leg.direction);
+        legs.push_back(leg);
+    }
+    // The closing course, as written: its bearing to the second, its length
+    // to the hundredth.
+    const long double seconds_of_arc = std::llround(std::atan2(std::fabs(x), std::fabs(y)) * 180 / kPi * 3600);
+    const auto whole = static_cast<long long>(seconds_of_arc);
+    const bool north = y <= 0;
+    const bool east = x <= 0;
+    const long long hundredths = std::max(1LL, std::llround(std::hypot(x, y) * 100));
+    Leg last;
+    last.feet = hundredths / 100.0L;
+    last.along = last.feet;
+    last.direction = DirectionOf(
+        Radians(static_cast<int>(whole / 3600), static_cast<int>(whole / 60 % 60), static_cast<int>(whole % 60)), north,
+        east);
+    std::snprintf(line, sizeof line, "%c%lld.%02lld%02lld%c %lld.%02lld\n", north ? 'n' : 's', whole / 3600,
+                  whole / 60 % 60, whole % 60, east ? 'e' : 'w', hundredths / 100, hundredths % 100);
+    text += line;
+    legs.push_back(last);
+    return legs;
+}
+
+TEST(ParcelCurves, AgreeWithAnIndependentWalkOfRandomLots)
+{
+    std::mt19937 random(20270102);
+    int lots = 0;
+    int curves = 0;
+    while (lots < 400) {
+        std::string text;
+        const std::vector<Leg> legs = RandomLot(random, text);
+        const parcel::Parcel p = Read(text);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        const Expected e = Walk(legs);
+        ++lots;
+        const double scale = static_cast<double>(e.perimeter);
+        const double tolerance = 1e-11 * scale;
+        ASSERT_EQ(survey.entered.corners.size(), e.x.size()) << text;
+        for (std::size_t i = 0; i < e.x.size(); ++i) {
+            EXPECT_NEAR(survey.entered.corners[i].x, e.x[i], tolerance) << text << "corner " << i;
+            EXPECT_NEAR(survey.entered.corners[i].y, e.y[i], tolerance) << text << "corner " << i;
+            EXPECT_NEAR(survey.adjusted.corners[i].x, e.adjusted_x[i], tolerance) << text << "adjusted corner " << i;
+            EXPECT_NEAR(survey.adjusted.corners[i].y, e.adjusted_y[i], tolerance) << text << "adjusted corner " << i;
+        }
+        for (std::size_t i = 0; i < legs.size(); ++i) {
+            curves += legs[i].curve ? 1 : 0;
+            ASSERT_EQ(survey.adjusted_curves[i].has_value(), legs[i].curve) << text << "course " << i + 1;
+            if (legs[i].curve) {
+                EXPECT_NEAR(survey.adjusted_curves[i]->delta, e.adjusted_delta[i], 1e-9)
+                    << text << "adjusted central angle " << i + 1;
+                EXPECT_EQ(survey.adjusted_curves[i]->radius, static_cast<double>(legs[i].radius)) << text;
+            }
+        }
+        EXPECT_NEAR(survey.perimeter, e.perimeter, tolerance) << text;
+        EXPECT_NEAR(survey.area, e.area, 1e-11 * scale * scale) << text;
+        EXPECT_NEAR(survey.adjusted_area, e.adjusted_area, 1e-9 * scale * scale) << text;
+        const long double closing = std::hypot(e.x.back(), e.y.back());
+        EXPECT_NEAR(survey.Misclosure(), closing, tolerance) << text;
+        EXPECT_NEAR(survey.Closing().x, -e.x.back(), tolerance) << text;
+        EXPECT_NEAR(survey.Closing().y, -e.y.back(), tolerance) << text;
+    }
+    EXPECT_GT(curves, lots) << "most lots have curves";
+}
+
+/// The courses of `read` match those of the adjusted survey of `of`, each
+/// to the figures written: bearings to the second, lengths and radii to the
+/// hundredth.
+void ExpectWrittenAs(const parcel::Survey& of, const parcel::Parcel& read, const std::string& name)
+{
+    ASSERT_EQ(read.courses.size(), of.adjusted.steps.size()) << name;
+    const double second = std::numbers::pi / 180 / 3600;
+    for (std::size_t i = 0; i < read.courses.size(); ++i) {
+        const parcel::Course& c = read.courses[i];
+        const Point step = of.adjusted.steps[i];
+        const std::optional<parcel::Curve>& curve = of.adjusted_curves[i];
+        ASSERT_EQ(c.curve.has_value(), curve.has_value()) << name << " course " << i + 1;
+        const double direction = std::atan2(step.y, step.x);
+        const double turn = std::remainder(c.direction - direction, 2 * std::numbers::pi);
+        EXPECT_LE(std::fabs(turn), 0.5 * second + 1e-12) << name << " course " << i + 1;
+        if (curve) {
+            EXPECT_EQ(c.curve->right, curve->right) << name << " course " << i + 1;
+            EXPECT_LE(std::fabs(c.curve->radius - curve->radius), 0.005 + 1e-9) << name << " course " << i + 1;
+            EXPECT_LE(std::fabs(c.curve->delta - curve->delta), 0.5 * second + 1e-12) << name << " course " << i + 1;
+        } else {
+            EXPECT_LE(std::fabs(c.feet - std::hypot(step.x, step.y)), 0.005 + 1e-9) << name << " course " << i + 1;
+        }
+    }
+}
+
+TEST(ParcelCurves, ReadBackFromTheDescriptionAndTheAdjustedCourses)
+{
+    std::mt19937 random(36);
+    for (int lot = 0; lot < 200; ++lot) {
+        std::string text;
+        RandomLot(random, text);
+        const parcel::Parcel p = Read(text);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        const std::string description = parcel::Description(survey);
+        const std::string adjusted = parcel::AdjustedCourses(p, survey);
+        ExpectWrittenAs(survey, Read(description), text + description);
+        ExpectWrittenAs(survey, Read(adjusted), text + adjusted);
+    }
+}
+
+TEST(ParcelCurves, AreWrittenAsADeedWritesThemAndInTheLineForm)
+{
+    const parcel::Parcel p = Read(kCut);
+    const parcel::Survey survey = parcel::Measure(p.courses);
+    EXPECT_EQ(parcel::Description(survey),
+              "Beginning at the point of beginning;\n"
+              "thence N 0°00'00\" E 100.00 feet;\n"
+              "thence N 90°00'00\" E 80.00 feet;\n"
+              "thence along a curve to the left having a radius of 20.00 feet, an arc length of 31.42 feet, a "
+              "central angle of 90°00'00\", the chord of which bears S 45°00'00\" E 28.28 feet;\n"
+              "thence S 0°00'00\" E 80.00 feet;\n"
+              "thence N 90°00'00\" W 100.00 feet to the point of beginning,\n"
+              "containing 9,685.84 square feet (0.22 acres).\n");
+    EXPECT_EQ(parcel::AdjustedCourses(p, survey),
+              "# adjusted by the compass rule\nn0.0000e 100.00\nn90.0000e 80.00\ncurve left 20.00 delta 90.0000 "
+              "s45.0000e\ns0.0000e 80.00\nn90.0000w 100.00\n");
+}
+
+TEST(ParcelCurves, AreAdjustedKeepingTheirRadius)
+{
+    // The rounded square with its east side 1 ft short: the courses end
+    // 1 ft north over a perimeter of 359 + 10π ft. The curve's chord, 20 ft
+    // east and 20 ft north, takes 10π/(359 + 10π) of the 1 ft south, and
+    // so its central angle closes a little.
+    const parcel::Survey survey =
+        parcel::Measure(Read("n0e 80\ncurve right 20 delta 90.0000\nn90e 80\ns0e 99\ns90w 100\n").courses);
+    const double perimeter = 359 + 10 * std::numbers::pi;
+    const double share = 10 * std::numbers::pi / perimeter;
+    const Point step = survey.adjusted.steps[1];
+    EXPECT_NEAR(step.x, 20, 1e-12);
+    EXPECT_NEAR(step.y, 20 - share, 1e-12);
+    const parcel::Curve& curve = *survey.adjusted_curves[1];
+    EXPECT_EQ(curve.radius, 20);
+    EXPECT_NEAR(curve.delta, 2 * std::asin(std::hypot(step.x, step.y) / 40), 1e-15);
+    EXPECT_LT(curve.delta, std::numbers::pi / 2 - 1e-3);
+    // A chord that the rule would make longer than the diameter is refused.
+    const std::string message = Refusal("curve left 10 delta 180.0000 n90e\ns0e 30\nn90w 40\nn0e 10\n");
+    EXPECT_TRUE(Contains(message, "line 1: the compass rule lengthens the curve's chord beyond")) << message;
+}
+
+TEST(ParcelCurves, BoundTheirArcsByTheBoxAroundThem)
+{
+    // Against points walked along each arc from its centre.
+    std::mt19937 random(1);
+    for (int trial = 0; trial < 500; ++trial) {
+        parcel::Curve curve;
+        curve.right = random() % 2 == 0;
+        curve.radius = std::uniform_real_distribution<double>(1, 100)(random);
+        curve.delta = std::uniform_real_distribution<double>(0.01, 6.2)(random);
+        const double start = std::uniform_real_distribution<double>(-4, 4)(random);
+        const Point centre = {std::uniform_real_distribution<double>(-50, 50)(random), 3};
+        const double side = curve.right ? -1 : 1;
+        const auto at = [&](double t) {
+            const double a = start + side * curve.delta * t;
+            return Point{centre.x + curve.radius * std::cos(a), centre.y + curve.radius * std::sin(a)};
+        };
+        const Point a = at(0);
+        const Point b = at(1);
+        Point low;
+        Point high;
+        parcel::ArcBounds(a, b, curve, low, high);
+        Point seen_low = a;
+        Point seen_high = a;
+        for (int k = 0; k <= 20000; ++k) {
+            const Point p = at(k / 20000.0);
+            seen_low = {std::min(seen_low.x, p.x), std::min(seen_low.y, p.y)};
+            seen_high = {std::max(seen_high.x, p.x), std::max(seen_high.y, p.y)};
+        }
+        const double slack = curve.radius * 1e-7;
+        EXPECT_NEAR(low.x, seen_low.x, slack) << trial;
+        EXPECT_NEAR(low.y, seen_low.y, slack) << trial;
+        EXPECT_NEAR(high.x, seen_high.x, slack) << trial;
+        EXPECT_NEAR(high.y, seen_high.y, slack) << trial;
+        const Point middle = parcel::ArcMiddle(a, b, curve);
+        const Point expected = at(0.5);
+        EXPECT_NEAR(middle.x, expected.x, 1e-9 * curve.radius) << trial;
+        EXPECT_NEAR(middle.y, expected.y, 1e-9 * curve.radius) << trial;
+    }
+}
+
+/// The commands of the path with `id` in `svg`: its letters in order.
+std::string PathCommands(const std::string& svg, const std::string& id)
+{
+    const std::regex path("<path id=\"" + id + "\" d=\"([^\"]*)\"");
+    std::smatch match;
+    if (!std::regex_search(svg, match, path)) {
+        return "";
+    }
+    std::string letters;
+    for (const char c : match[1].str()) {
+        if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+            letters += c;
+        }
+    }
+    return letters;
+}
+
+TEST(ParcelCurves, AreDrawnAsArcs)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* entered;
+        const char* adjusted;
+        const char* arc;  // the first arc's command, radius to the end point
+    } cases[] = {
+        {"rounded, to the right", kRounded, "MLALLL", "MLALLZ", "A20.00,20.00 0 0,0 20.00,100.00"},
+        {"cut, to the left", kCut, "MLLALL", "MLLALZ", "A20.00,20.00 0 0,1 100.00,80.00"},
+        {"a major arc", "n90e 100\ncurve left 50 delta 270.0000\nn0e 50\ns90w 40\n", "MLALL", "MLALZ",
+         "A50.00,50.00 0 1,1"},
+        {"the last course a curve", "n0e 100\nn90e 100\ns0e 100\ncurve right 100 delta 60.0000 n90w\n", "MLLLA",
+         "MLLLAZ", "A100.00,100.00 0 0,0 0.00,0.00"},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(c.text);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        const std::string svg = parcel::Drawing(p, survey, "lot", true);
+        EXPECT_EQ(PathCommands(svg, "entered"), c.entered) << c.name;
+        EXPECT_EQ(PathCommands(svg, "adjusted"), c.adjusted) << c.name;
+        EXPECT_TRUE(Contains(svg, c.arc)) << c.name << '\n' << svg;
+        EXPECT_TRUE(Contains(svg, ">R ")) << c.name << ": the curve's label";
+        EXPECT_FALSE(Contains(svg, "<polygon id=")) << c.name;
+    }
+    // A parcel without curves keeps its polygon and polyline.
+    const parcel::Parcel square = Read("n0e 100\nn90e 100\ns0e 100\nn90w 100\n");
+    const std::string svg = parcel::Drawing(square, parcel::Measure(square.courses), "square", true);
+    EXPECT_TRUE(Contains(svg, "<polygon id=\"adjusted\"") && Contains(svg, "<polyline id=\"entered\"")) << svg;
+    EXPECT_FALSE(Contains(svg, "<path id="));
+}
+
+TEST(ParcelCurves, WidenTheDrawingToTheirArcs)
+{
+    // A half circle bulging 50 ft north of a 100 ft line: the drawing's
+    // view reaches above it.
+    const parcel::Parcel p = Read("n90e 100\ncurve left 50 delta 180.0000 n90w\n\nn90e 0.01\ns90w 0.01\n");
+    const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "arch", false);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(svg, match, std::regex("viewBox=\"([-0-9.]+) ([-0-9.]+) ")));
+    EXPECT_LT(std::stod(match[2].str()), -50) << "the page's top, in page units (north up is -y)";
+}
+
+}  // namespace
