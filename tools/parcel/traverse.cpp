@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "curve.h"
+#include "curve_crossing.h"
 
 namespace parcel {
 namespace {
@@ -148,7 +149,7 @@ Survey Measure(const std::vector<Course>& courses)
     survey.adjusted_area =
         std::fabs(TwiceSignedArea(survey.adjusted.Outline()) + TwiceSegmentAreas(survey.adjusted_curves)) / 2;
     Require(std::isfinite(survey.adjusted_area), "adjusted area");
-    survey.crossings = Crossings(survey.entered);
+    survey.crossings = WithArcs(Crossings(survey.entered), CurvesOf(courses), survey.entered);
     return survey;
 }
 

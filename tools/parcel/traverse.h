@@ -52,8 +52,9 @@ struct Survey {
     double adjusted_area = 0;  ///< square feet
     /// The curves as adjusted, course by course (nothing for a straight one).
     std::vector<std::optional<Curve>> adjusted_curves;
-    /// Of the courses as entered; with any, the areas are the net of the
-    /// loops, each loop's area signed by the way it runs.
+    /// Of the courses as entered, a curve along its arc; with any, the
+    /// areas are the net of the loops, each loop's area signed by the way
+    /// it runs.
     std::vector<Crossing> crossings;
 
     /// From the end of the last course back to the point of beginning.

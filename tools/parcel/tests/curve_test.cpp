@@ -57,6 +57,17 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+/// printf's text of the arguments.
+template <typename... Args>
+std::string Format(const char* format, Args... args)
+{
+    std::string text(200, '\0');
+    const int size = std::snprintf(text.data(), text.size(), format, args...);
+    EXPECT_TRUE(size >= 0 && static_cast<std::size_t>(size) < text.size()) << format;
+    text.resize(static_cast<std::size_t>(std::max(size, 0)));
+    return text;
+}
+
 // A 100 ft square, its corners (0, 0), (0, 100), (100, 100), (100, 0), run
 // clockwise from the south-west corner. Rounding the north-west corner by a
 // curve of 20 ft tangent to both sides takes the square's corner and gives
@@ -252,6 +263,7 @@ Expected Walk(const std::vector<Leg>& legs)
         return std::fabs(twice) / 2;
     };
     std::vector<long double> deltas;
+    deltas.reserve(legs.size());
     for (const Leg& leg : legs) {
         deltas.push_back(leg.delta);
     }
@@ -286,7 +298,7 @@ std::vector<Leg> RandomLot(std::mt19937& random, std::string& text)
     text.clear();
     long double x = 0;
     long double y = 0;
-    char line[160];
+    std::string line;
     for (int i = 0; i + 1 < n; ++i) {
         Leg leg;
         const bool deed = uniform(0, 1) == 1;
@@ -301,11 +313,11 @@ std::vector<Leg> RandomLot(std::mt19937& random, std::string& text)
             leg.along = leg.feet;
             leg.direction = DirectionOf(Radians(degrees, minutes, seconds), north, east);
             if (deed) {
-                std::snprintf(line, sizeof line, "%c %d°%02d'%02d\" %c %d.%02d feet\n", north ? 'N' : 'S', degrees,
-                              minutes, seconds, east ? 'E' : 'W', hundredths / 100, hundredths % 100);
+                line = Format("%c %d°%02d'%02d\" %c %d.%02d feet\n", north ? 'N' : 'S', degrees, minutes, seconds,
+                              east ? 'E' : 'W', hundredths / 100, hundredths % 100);
             } else {
-                std::snprintf(line, sizeof line, "%c%d.%02d%02d%c %d.%02d\n", north ? 'n' : 's', degrees, minutes,
-                              seconds, east ? 'e' : 'w', hundredths / 100, hundredths % 100);
+                line = Format("%c%d.%02d%02d%c %d.%02d\n", north ? 'n' : 's', degrees, minutes, seconds,
+                              east ? 'e' : 'w', hundredths / 100, hundredths % 100);
             }
         } else {
             leg.curve = true;
@@ -318,21 +330,20 @@ std::vector<Leg> RandomLot(std::mt19937& random, std::string& text)
             const int seconds = uniform(0, 59);
             const bool by_arc = uniform(0, 2) == 0;
             const bool tangent = !legs.empty() && uniform(0, 1) == 1;
-            std::string length;
-            char part[64];
+            std::string part;
             if (by_arc) {
                 int arc_hundredths = uniform(100, radius_hundredths * 5);
                 if (std::fabs(arc_hundredths / 100.0L / leg.radius - kPi) < 0.2L) {
                     arc_hundredths /= 2;  // away from a half turn
                 }
                 leg.delta = arc_hundredths / 100.0L / leg.radius;
-                std::snprintf(part, sizeof part, "%d.%02d", arc_hundredths / 100, arc_hundredths % 100);
+                part = Format("%d.%02d", arc_hundredths / 100, arc_hundredths % 100);
             } else {
                 leg.delta = Radians(degrees, minutes, seconds);
                 if (deed) {
-                    std::snprintf(part, sizeof part, "delta %d°%02d'%02d\"", degrees, minutes, seconds);
+                    part = Format("delta %d°%02d'%02d\"", degrees, minutes, seconds);
                 } else {
-                    std::snprintf(part, sizeof part, "delta %d.%02d%02d", degrees, minutes, seconds);
+                    part = Format("delta %d.%02d%02d", degrees, minutes, seconds);
                 }
             }
             leg.feet = 2 * leg.radius * std::sin(leg.delta / 2);
@@ -351,17 +362,16 @@ std::vector<Leg> RandomLot(std::mt19937& random, std::string& text)
                 const bool north = uniform(0, 1) == 1;
                 const bool east = uniform(0, 1) == 1;
                 leg.direction = DirectionOf(Radians(bd, bm, bs), north, east);
-                char b[48];
+                std::string b;
                 if (deed) {
-                    std::snprintf(b, sizeof b, " %c %d°%02d'%02d\" %c", north ? 'N' : 'S', bd, bm, bs,
-                                  east ? 'E' : 'W');
+                    b = Format(" %c %d°%02d'%02d\" %c", north ? 'N' : 'S', bd, bm, bs, east ? 'E' : 'W');
                 } else {
-                    std::snprintf(b, sizeof b, " %c%d.%02d%02d%c", north ? 'n' : 's', bd, bm, bs, east ? 'e' : 'w');
+                    b = Format(" %c%d.%02d%02d%c", north ? 'n' : 's', bd, bm, bs, east ? 'e' : 'w');
                 }
                 bearing = b;
             }
-            std::snprintf(line, sizeof line, "curve %s %d.%02d %s%s\n", leg.right ? "right" : "left",
-                          radius_hundredths / 100, radius_hundredths % 100, part, bearing.c_str());
+            line = Format("curve %s %d.%02d %s%s\n", leg.right ? "right" : "left", radius_hundredths / 100,
+                          radius_hundredths % 100, part.c_str(), bearing.c_str());
         }
         text += line;
         x += leg.feet * std::cos(leg.direction);
@@ -381,8 +391,8 @@ std::vector<Leg> RandomLot(std::mt19937& random, std::string& text)
     last.direction = DirectionOf(
         Radians(static_cast<int>(whole / 3600), static_cast<int>(whole / 60 % 60), static_cast<int>(whole % 60)), north,
         east);
-    std::snprintf(line, sizeof line, "%c%lld.%02lld%02lld%c %lld.%02lld\n", north ? 'n' : 's', whole / 3600,
-                  whole / 60 % 60, whole % 60, east ? 'e' : 'w', hundredths / 100, hundredths % 100);
+    line = Format("%c%lld.%02lld%02lld%c %lld.%02lld\n", north ? 'n' : 's', whole / 3600, whole / 60 % 60, whole % 60,
+                  east ? 'e' : 'w', hundredths / 100, hundredths % 100);
     text += line;
     legs.push_back(last);
     return legs;
@@ -546,6 +556,51 @@ TEST(ParcelCurves, BoundTheirArcsByTheBoxAroundThem)
         const Point expected = at(0.5);
         EXPECT_NEAR(middle.x, expected.x, 1e-9 * curve.radius) << trial;
         EXPECT_NEAR(middle.y, expected.y, 1e-9 * curve.radius) << trial;
+    }
+}
+
+TEST(ParcelCurves, CrossOrTouchOtherCoursesAlongTheirArcs)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::size_t, std::size_t>> crossings;  // courses from 1
+    } cases[] = {
+        // The chord from (150, 0) to (60, 52) about (90, 0): the arc comes
+        // back across the course before it at (30, 0).
+        {"back across the course before",
+         "n90e 150\ncurve right 60 delta 240.0000 n60w\nn0e 100\ns21.3226w 163.41\n",
+         {{1, 2}}},
+        {"the same arc the other way", "n90e 150\ncurve left 60 delta 240.0000 n60w\nn0e 100\ns21.3226w 163.41\n", {}},
+        // Its chord crosses the first course at (75, 0); the arc passes
+        // east of the corner at (100, 0).
+        {"a chord that crosses, an arc that does not",
+         "n90e 100\nn0e 50\ncurve right 56 delta 173.1220 s26.3354w\nn45w 70.71\n",
+         {}},
+        // Two arcs 45.8 ft deep into a lot 60 ft wide, from either side.
+        {"two arcs",
+         "curve left 50.19 delta 170.0000 n0e\nn90e 60\ncurve left 50.19 delta 170.0000 s0e\nn90w 60\n",
+         {{1, 3}}},
+        {"two arcs that stay apart",
+         "curve left 50.19 delta 170.0000 n0e\nn90e 100\ncurve left 50.19 delta 170.0000 s0e\nn90w 100\n",
+         {}},
+        // A half circle on the south side, 50 ft deep, under a north side
+        // 50 ft up: it touches the north side at (50, 50).
+        {"an arc touching a course", "n0e 50\nn90e 100\ns0e 50\ncurve left 50 delta 180.0000 n90w\n", {{2, 4}}},
+        {"an arc clear of it by 0.01 ft", "n0e 50.01\nn90e 100\ns0e 50.01\ncurve left 50 delta 180.0000 n90w\n", {}},
+        {"tangent curves", kRounded, {}},
+        {"straight courses that cross", "n0e 100\ns45e 141.42\nn0e 100\ns45w 141.42\n", {{2, 4}}},
+        {"straight courses that cross, and a curve",
+         "n0e 100\ns45e 141.42\nn0e 90\ncurve left 5 delta 180.0000 n0e\ns45w 141.42\n",
+         {{2, 5}}},
+    };
+    for (const auto& c : cases) {
+        const parcel::Survey survey = parcel::Measure(Read(c.text).courses);
+        std::vector<std::pair<std::size_t, std::size_t>> found;
+        for (const parcel::Crossing& crossing : survey.crossings) {
+            found.emplace_back(crossing.first + 1, crossing.second + 1);
+        }
+        EXPECT_EQ(found, c.crossings) << c.name;
     }
 }
 
