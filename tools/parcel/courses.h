@@ -1,5 +1,6 @@
 // A parcel's courses read from text, one a line, each a bearing (the
-// library's packed form or a deed's notation) and a distance in feet.
+// library's packed form or a deed's notation) and a distance in feet, or a
+// curve (curve.h).
 #pragma once
 
 #include <cstddef>
@@ -39,8 +40,9 @@ struct Parcel {
 constexpr std::size_t kMinimumCourses = 3;
 
 /// Reads the courses, one a line, as "n54.1446e 308.06" or as a deed writes
-/// them ("N 54°14'46" E 308.06 feet"); blank lines and # comments are
-/// skipped, a UTF-8 byte-order mark in front of the first line too. A
+/// them ("N 54°14'46" E 308.06 feet"), a curve as ReadCurve does; blank
+/// lines and # comments are skipped, a UTF-8 byte-order mark in front of
+/// the first line too. A
 /// description as the program writes it reads as its courses ("thence
 /// N 54°14'46" E 308.06 feet;"), its first and last lines skipped. Throws
 /// BadInput for what is not a parcel, and for a failed read.
