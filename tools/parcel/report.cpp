@@ -147,6 +147,18 @@ void CurveTable(std::ostream& out, const Parcel& parcel, const Traverse& travers
     }
 }
 
+/// A course as entered, for a message: "n54.1446e 308.06 ft"; a curve with
+/// its radius and arc, then its chord.
+std::string AsEntered(const Course& course)
+{
+    const std::string chord = course.bearing + ' ' + Show(course.feet) + " ft";
+    if (!course.curve) {
+        return chord;
+    }
+    return std::string("curve ") + (course.curve->right ? "right " : "left ") + Show(course.curve->radius) + ' ' +
+           Show(ArcLength(*course.curve)) + " ft, chord " + chord;
+}
+
 /// A curve as a description writes it, without "thence".
 std::string DescribedCurve(const Curve& curve, Point chord, std::size_t i)
 {
@@ -174,8 +186,8 @@ std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& surv
         warnings.push_back("closure " + ClosureRatio(survey.perimeter, misclosure) + " is worse than 1:" +
                            (least_ratio == std::floor(least_ratio) ? ShowWhole(least_ratio) : Show(least_ratio)) +
                            "; the likeliest blunder is course " + std::to_string(i + 1) + " (line " +
-                           std::to_string(course.line) + ", " + course.bearing + ' ' + Show(course.feet) +
-                           " ft), whose direction is nearest the misclosure's");
+                           std::to_string(course.line) + ", " + AsEntered(course) +
+                           "), whose direction is nearest the misclosure's");
     }
     return warnings;
 }

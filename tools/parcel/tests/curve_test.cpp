@@ -604,6 +604,31 @@ TEST(ParcelCurves, CrossOrTouchOtherCoursesAlongTheirArcs)
     }
 }
 
+TEST(ParcelCurves, AreNamedAsTheLikeliestBlunder)
+{
+    // The cut square with one figure of its curve mistyped: the misclosure
+    // then lies along the curve's chord, the only course to the south-east.
+    const struct {
+        const char* name;
+        const char* curve;
+        const char* named;
+    } cases[] = {
+        {"arc", "curve left 20 13.42 s45e", "course 3 (line 3, curve left 20.00 13.42 ft, chord s45e 13.17 ft)"},
+        {"radius", "curve left 2.00 delta 90.0000 s45e",
+         "course 3 (line 3, curve left 2.00 3.14 ft, chord s45e 2.83 ft)"},
+        {"central angle", "curve left 20 delta 9.0000 s45e",
+         "course 3 (line 3, curve left 20.00 3.14 ft, chord s45e 3.14 ft)"},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(std::string("n0e 100\nn90e 80\n") + c.curve + "\ns0e 80\ns90w 100\n");
+        const std::vector<std::string> warnings =
+            parcel::SurveyWarnings(p, parcel::Measure(p.courses), parcel::kLeastClosureRatio);
+        ASSERT_FALSE(warnings.empty()) << c.name;
+        EXPECT_TRUE(Contains(warnings.back(), std::string("the likeliest blunder is ") + c.named))
+            << c.name << ": " << warnings.back();
+    }
+}
+
 /// The commands of the path with `id` in `svg`: its letters in order.
 std::string PathCommands(const std::string& svg, const std::string& id)
 {
