@@ -679,6 +679,34 @@ TEST(ParcelCurves, AreDrawnAsArcs)
     EXPECT_FALSE(Contains(svg, "<path id="));
 }
 
+TEST(ParcelCurves, AreLabelledOutsideTheParcel)
+{
+    // The rounded corner's arc bulges out of the parcel: its label stands
+    // beyond the arc, farther than the radius from the centre (20, 80). The
+    // cut corner's arc bulges in: its label stands outside the chord,
+    // between it and the centre (100, 100), nearer than the radius.
+    const struct {
+        const char* name;
+        const char* text;
+        Point centre;
+        bool beyond;
+    } cases[] = {
+        {"rounded", kRounded, {20, 80}, true},
+        {"cut", kCut, {100, 100}, false},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read(c.text);
+        const std::string svg = parcel::Drawing(p, parcel::Measure(p.courses), "lot", false);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(svg, match, std::regex("translate\\(([-0-9.]+) ([-0-9.]+)\\)[^>]*>R ")))
+            << c.name;
+        const double distance =
+            std::hypot(std::stod(match[1].str()) - c.centre.x, -std::stod(match[2].str()) - c.centre.y);
+        EXPECT_EQ(distance > 20, c.beyond) << c.name << ": " << distance << " ft from the centre";
+        EXPECT_GT(std::fabs(distance - 20), 0.5) << c.name << ": clear of the arc";
+    }
+}
+
 TEST(ParcelCurves, WidenTheDrawingToTheirArcs)
 {
     // A half circle bulging 50 ft north of a 100 ft line: the drawing's
