@@ -19,6 +19,7 @@
 #include "courses.h"
 #include "curve.h"
 #include "drawing.h"
+#include "parcel_text.h"
 #include "report.h"
 #include "traverse.h"
 
@@ -27,35 +28,10 @@ namespace {
 using parcel::BadInput;
 using parcel::Point;
 
-parcel::Parcel Read(const std::string& text)
-{
-    std::istringstream in(text);
-    return parcel::ReadParcel(in);
-}
-
-std::string ReportOf(const std::string& text)
-{
-    const parcel::Parcel p = Read(text);
-    std::ostringstream out;
-    parcel::Report(out, p, parcel::Measure(p.courses), {});
-    return out.str();
-}
-
-std::string Refusal(const std::string& text)
-{
-    try {
-        const parcel::Parcel p = Read(text);
-        parcel::Measure(p.courses);
-    } catch (const BadInput& error) {
-        return error.what();
-    }
-    return "";
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using parcel_test::Contains;
+using parcel_test::Read;
+using parcel_test::Refusal;
+using parcel_test::ReportOf;
 
 /// printf's text of the arguments.
 template <typename... Args>
