@@ -151,7 +151,7 @@ void CurveTable(std::ostream& out, const Parcel& parcel, const Traverse& travers
 /// its radius and arc, then its chord.
 std::string AsEntered(const Course& course)
 {
-    const std::string chord = course.bearing + ' ' + Show(course.feet) + " ft";
+    std::string chord = course.bearing + ' ' + Show(course.feet) + " ft";
     if (!course.curve) {
         return chord;
     }
