@@ -4,6 +4,7 @@
 
 #include <BuildingShared/UnitConverter.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -161,6 +162,9 @@ public:
         }
     }
 
+    /// "line 3: ", for a warning.
+    std::string Where() const { return "line " + std::to_string(line_) + ": "; }
+
     std::string_view Span(std::string_view first, std::string_view last) const
     {
         return {first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())};
@@ -189,6 +193,8 @@ struct CurveText {
     std::string_view arc;
     std::string_view delta;
     std::string_view bearing;
+    std::string_view stated_arc;    ///< a description's arc, beside its central angle
+    std::string_view stated_chord;  ///< and its chord's length
 };
 
 constexpr std::string_view kAlong = "along a curve to the ";
@@ -268,7 +274,7 @@ CurveText DescribedParts(const CurveReader& reader, std::string_view text)
     const std::string_view first = phrases[0].substr(kAlong.size());
     parts.side = first.substr(0, first.find(' '));
     parts.radius = After(reader, Trimmed(first.substr(parts.side.size())), "having a radius of", text);
-    After(reader, phrases[1], "an arc length of", text);
+    parts.stated_arc = After(reader, phrases[1], "an arc length of", text);
     parts.delta = After(reader, phrases[2], "a central angle of", text);
     const std::string_view chord = After(reader, phrases[3], "the chord of which bears", text);
     // The chord's bearing, without its length and unit.
@@ -280,7 +286,55 @@ CurveText DescribedParts(const CurveReader& reader, std::string_view text)
         reader.Refuse(chord, "expected the chord's bearing and length: " + std::string(text));
     }
     parts.bearing = reader.Span(words.front().text, words[words.size() - 2].text);
+    parts.stated_chord = words.back().text;
     return parts;
+}
+
+/// Feet to the hundredth, for a warning.
+std::string Hundredths(double feet)
+{
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), feet, std::chars_format::fixed, 2);
+    return error == std::errc() ? std::string(text.data(), end) : "a length too large to show";
+}
+
+/// A figure of a description's curve, `stated` (its arc length or chord,
+/// with or without its unit), against the same figure of its radius and
+/// central angle: one that differs by more than the rounding of the figures
+/// as written (the lengths to the hundredth, the angle to the second) is a
+/// blunder in one of them, and is warned of.
+void CheckStated(const CurveReader& reader, const CurveText& parts, const Curve& curve, double chord,
+                 std::vector<std::string>& warnings)
+{
+    const double second = std::numbers::pi / 180 / 3600;
+    const auto number = [&reader](std::string_view stated) {
+        std::vector<Word> words = Words(stated);
+        if (words.size() == 2 && IsUnitWord(words[1].text)) {
+            words.pop_back();
+        }
+        if (words.size() != 1) {
+            reader.Refuse(stated, "not a length: " + std::string(stated));
+        }
+        return reader.Length(words[0].text, "length");
+    };
+    const double arc = ArcLength(curve);
+    const double half_hundredth = 0.005;
+    const double arc_slack = half_hundredth * (1 + curve.delta) + curve.radius * second / 2;
+    const double chord_slack = half_hundredth * 2 + curve.radius * second / 2;
+    const struct {
+        const char* what;
+        double stated;
+        double computed;
+        double slack;
+    } figures[] = {{"arc length", number(parts.stated_arc), arc, arc_slack},
+                   {"chord", number(parts.stated_chord), chord, chord_slack}};
+    for (const auto& f : figures) {
+        if (std::fabs(f.stated - f.computed) > f.slack * (1 + 1e-9)) {
+            warnings.push_back(Shown(std::string(reader.Where()) + "the curve's " + f.what + " of " +
+                                     Hundredths(f.stated) + " ft is not that of its radius and central angle, " +
+                                     Hundredths(f.computed) + " ft"));
+        }
+    }
 }
 
 }  // namespace
@@ -337,6 +391,9 @@ Course ReadCurve(std::string_view text, std::string_view raw, std::uintmax_t lin
         course.bearing = PackedOf({std::cos(course.direction), std::sin(course.direction)});
     }
     course.curve = curve;
+    if (!parts.stated_arc.empty()) {
+        CheckStated(reader, parts, curve, course.feet, warnings);
+    }
     return course;
 }
 

@@ -451,6 +451,7 @@ TEST(ParcelCurves, ReadBackFromTheDescriptionAndTheAdjustedCourses)
         const std::string description = parcel::Description(survey);
         const std::string adjusted = parcel::AdjustedCourses(p, survey);
         ExpectWrittenAs(survey, Read(description), text + description);
+        EXPECT_EQ(Read(description).warnings, std::vector<std::string>{}) << text << description;
         ExpectWrittenAs(survey, Read(adjusted), text + adjusted);
     }
 }
@@ -471,6 +472,40 @@ TEST(ParcelCurves, AreWrittenAsADeedWritesThemAndInTheLineForm)
     EXPECT_EQ(parcel::AdjustedCourses(p, survey),
               "# adjusted by the compass rule\nn0.0000e 100.00\nn90.0000e 80.00\ncurve left 20.00 delta 90.0000 "
               "s45.0000e\ns0.0000e 80.00\nn90.0000w 100.00\n");
+}
+
+TEST(ParcelCurves, WarnOfADescribedCurveWhoseFiguresDisagree)
+{
+    // A deed states a curve's radius, arc, central angle and chord: one
+    // mistyped figure leaves the others disagreeing with it.
+    const std::string good =
+        "along a curve to the left having a radius of 20.00 feet, an arc length of 31.42 feet, a central angle of "
+        "90°00'00\", the chord of which bears S 45°00'00\" E 28.28 feet";
+    const auto with = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string curve;
+        std::vector<std::string> warned;  // figures, as the warnings name them
+    } cases[] = {
+        {"as computed", good, {}},
+        {"arc to the hundredth either way", with("31.42", "31.41"), {}},
+        {"arc transposed", with("31.42", "34.12"), {"arc length of 34.12 ft"}},
+        {"chord mistyped", with("28.28 feet", "28.82 feet"), {"chord of 28.82 ft"}},
+        {"radius mistyped", with("20.00", "200.00"), {"arc length of 31.42 ft", "chord of 28.28 ft"}},
+        {"central angle mistyped", with("90°00'00", "09°00'00"), {"arc length of 31.42 ft", "chord of 28.28 ft"}},
+    };
+    for (const auto& c : cases) {
+        const parcel::Parcel p = Read("n0e 100\nn90e 80\n" + c.curve + "\ns0e 80\ns90w 100\n");
+        ASSERT_EQ(p.warnings.size(), c.warned.size()) << c.name;
+        for (std::size_t i = 0; i < c.warned.size(); ++i) {
+            EXPECT_TRUE(Contains(p.warnings[i], "line 3: the curve's " + c.warned[i]))
+                << c.name << ": " << p.warnings[i];
+        }
+    }
 }
 
 TEST(ParcelCurves, AreAdjustedKeepingTheirRadius)
