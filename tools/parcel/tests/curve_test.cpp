@@ -415,6 +415,229 @@ TEST(ParcelCurves, AgreeWithAnIndependentWalkOfRandomLots)
     EXPECT_GT(curves, lots) << "most lots have curves";
 }
 
+// The independent crossing check: in long double, each circle from its
+// curve's first direction, a point on the arc by its angle about the centre.
+struct LongPoint {
+    long double x = 0;
+    long double y = 0;
+};
+
+struct Circle {
+    LongPoint centre;
+    long double radius = 0;
+    long double start = 0;  // the angle of the arc's first point about the centre
+    long double sweep = 0;  // signed: clockwise (a curve to the right) below 0
+};
+
+Circle CircleOf(const Leg& leg, LongPoint from)
+{
+    const long double side = leg.right ? 1 : -1;
+    const long double heading = leg.direction + side * leg.delta / 2;
+    Circle c;
+    c.radius = leg.radius;
+    c.centre = {from.x + side * leg.radius * std::sin(heading), from.y - side * leg.radius * std::cos(heading)};
+    c.start = std::atan2(from.y - c.centre.y, from.x - c.centre.x);
+    c.sweep = -side * leg.delta;
+    return c;
+}
+
+/// What the reference finds of a pair: they meet, they do not, or it is too
+/// near to call (a touch, a point near an end) for a check at this precision.
+enum class Verdict { kMeet, kApart, kTooNear };
+
+constexpr long double kNear = 1e-9L;
+
+struct Pair {
+    Verdict verdict = Verdict::kApart;
+    void Add(Verdict v)
+    {
+        if (v == Verdict::kTooNear || verdict == Verdict::kTooNear) {
+            verdict = Verdict::kTooNear;
+        } else if (v == Verdict::kMeet) {
+            verdict = Verdict::kMeet;
+        }
+    }
+};
+
+/// Where a point of the circle at angle `a` lies along the arc: its share
+/// of the sweep from the arc's first point; above 1, off the arc.
+Verdict OnArcByAngle(const Circle& c, long double a)
+{
+    long double turned = std::fmod((a - c.start) * (c.sweep < 0 ? -1 : 1), 2 * kPi);
+    if (turned < 0) {
+        turned += 2 * kPi;
+    }
+    const long double share = turned / std::fabs(c.sweep);
+    const long double back = (2 * kPi - turned) / std::fabs(c.sweep);
+    if (share < kNear * 1e3L || std::fabs(share - 1) < kNear * 1e3L || back < kNear * 1e3L) {
+        return Verdict::kTooNear;
+    }
+    return share < 1 ? Verdict::kMeet : Verdict::kApart;
+}
+
+/// A point where the two meet, judged: the corner they share is no meeting,
+/// and near it is too near to call.
+Verdict AtPoint(LongPoint p, const std::optional<LongPoint>& shared, long double scale)
+{
+    if (!shared) {
+        return Verdict::kMeet;
+    }
+    const long double from_corner = std::hypot(p.x - shared->x, p.y - shared->y);
+    if (from_corner < 1e-9L * scale) {
+        return Verdict::kApart;
+    }
+    return from_corner < 1e-5L * scale ? Verdict::kTooNear : Verdict::kMeet;
+}
+
+Verdict ArcAndSegment(const Circle& c, LongPoint a, LongPoint b, const std::optional<LongPoint>& shared,
+                      long double scale)
+{
+    const LongPoint d = {b.x - a.x, b.y - a.y};
+    const LongPoint f = {a.x - c.centre.x, a.y - c.centre.y};
+    const long double qa = d.x * d.x + d.y * d.y;
+    const long double qb = 2 * (f.x * d.x + f.y * d.y);
+    const long double qc = f.x * f.x + f.y * f.y - c.radius * c.radius;
+    const long double disc = qb * qb - 4 * qa * qc;
+    if (std::fabs(disc) < 1e-9L * qb * qb + 1e-9L * std::fabs(4 * qa * qc)) {
+        // A tangent: as a curve leaves the course before it, or too near.
+        const long double t = -qb / (2 * qa);
+        return AtPoint({a.x + d.x * t, a.y + d.y * t}, shared, scale) == Verdict::kApart ? Verdict::kApart
+                                                                                         : Verdict::kTooNear;
+    }
+    if (disc < 0) {
+        return Verdict::kApart;
+    }
+    Pair pair;
+    for (const long double sign : {-1.0L, 1.0L}) {
+        const long double t = (-qb + sign * std::sqrt(disc)) / (2 * qa);
+        const LongPoint p = {a.x + d.x * t, a.y + d.y * t};
+        const Verdict at = AtPoint(p, shared, scale);
+        if (at == Verdict::kApart) {
+            continue;
+        }
+        if (std::fabs(t) < kNear || std::fabs(t - 1) < kNear) {
+            pair.Add(Verdict::kTooNear);
+        } else if (t > 0 && t < 1) {
+            const Verdict on = OnArcByAngle(c, std::atan2(p.y - c.centre.y, p.x - c.centre.x));
+            pair.Add(on == Verdict::kMeet ? at : on);
+        }
+    }
+    return pair.verdict;
+}
+
+Verdict TwoArcs(const Circle& c1, const Circle& c2, const std::optional<LongPoint>& shared, long double scale)
+{
+    const long double dx = c2.centre.x - c1.centre.x;
+    const long double dy = c2.centre.y - c1.centre.y;
+    const long double d = std::hypot(dx, dy);
+    const bool outside = std::fabs(d - (c1.radius + c2.radius)) < kNear * scale;
+    if (d < kNear * scale) {
+        return Verdict::kTooNear;  // one circle
+    }
+    if (outside || std::fabs(d - std::fabs(c1.radius - c2.radius)) < kNear * scale) {
+        // Tangent circles: as one curve follows another, or too near.
+        const long double toward = outside || c1.radius > c2.radius ? c1.radius / d : -c1.radius / d;
+        const LongPoint p = {c1.centre.x + dx * toward, c1.centre.y + dy * toward};
+        return AtPoint(p, shared, scale) == Verdict::kApart ? Verdict::kApart : Verdict::kTooNear;
+    }
+    if (d > c1.radius + c2.radius || d < std::fabs(c1.radius - c2.radius)) {
+        return Verdict::kApart;
+    }
+    const long double along = (c1.radius * c1.radius - c2.radius * c2.radius + d * d) / (2 * d);
+    const long double half = std::sqrt(c1.radius * c1.radius - along * along);
+    Pair pair;
+    for (const long double sign : {-1.0L, 1.0L}) {
+        const LongPoint p = {c1.centre.x + (dx * along - sign * dy * half) / d,
+                             c1.centre.y + (dy * along + sign * dx * half) / d};
+        const Verdict at = AtPoint(p, shared, scale);
+        if (at == Verdict::kApart) {
+            continue;
+        }
+        const Verdict on1 = OnArcByAngle(c1, std::atan2(p.y - c1.centre.y, p.x - c1.centre.x));
+        const Verdict on2 = OnArcByAngle(c2, std::atan2(p.y - c2.centre.y, p.x - c2.centre.x));
+        if (on1 == Verdict::kTooNear || on2 == Verdict::kTooNear) {
+            pair.Add(Verdict::kTooNear);
+        } else if (on1 == Verdict::kMeet && on2 == Verdict::kMeet) {
+            pair.Add(at);
+        }
+    }
+    return pair.verdict;
+}
+
+Verdict TwoSegments(LongPoint a, LongPoint b, LongPoint c, LongPoint d, long double scale)
+{
+    const auto turn = [](LongPoint p, LongPoint q, LongPoint r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const long double turns[] = {turn(a, b, c), turn(a, b, d), turn(c, d, a), turn(c, d, b)};
+    for (const long double t : turns) {
+        if (std::fabs(t) < kNear * scale * scale) {
+            return Verdict::kTooNear;
+        }
+    }
+    return (turns[0] < 0) != (turns[1] < 0) && (turns[2] < 0) != (turns[3] < 0) ? Verdict::kMeet : Verdict::kApart;
+}
+
+TEST(ParcelCurves, CrossAsAnIndependentCheckOfRandomLotsFinds)
+{
+    std::mt19937 random(3636);
+    int compared = 0;
+    int with_arcs = 0;
+    for (int lot = 0; lot < 600; ++lot) {
+        std::string text;
+        const std::vector<Leg> legs = RandomLot(random, text);
+        const Expected e = Walk(legs);
+        const long double scale = e.perimeter;
+        const std::size_t n = legs.size();
+        std::vector<std::pair<std::size_t, std::size_t>> expected;
+        bool too_near = false;
+        bool arc_pair = false;
+        for (std::size_t i = 0; i < n && !too_near; ++i) {
+            for (std::size_t j = i + 1; j < n && !too_near; ++j) {
+                const bool follows = j == i + 1;
+                const bool closes = i == 0 && j + 1 == n;
+                std::optional<LongPoint> shared;
+                if (follows) {
+                    shared = LongPoint{e.x[j], e.y[j]};
+                } else if (closes) {
+                    shared = LongPoint{e.x[0], e.y[0]};
+                }
+                const LongPoint a = {e.x[i], e.y[i]};
+                const LongPoint b = {e.x[i + 1], e.y[i + 1]};
+                const LongPoint c = {e.x[j], e.y[j]};
+                const LongPoint d = {e.x[j + 1], e.y[j + 1]};
+                Verdict v = Verdict::kApart;
+                if (legs[i].curve && legs[j].curve) {
+                    v = TwoArcs(CircleOf(legs[i], a), CircleOf(legs[j], c), shared, scale);
+                } else if (legs[i].curve) {
+                    v = ArcAndSegment(CircleOf(legs[i], a), c, d, shared, scale);
+                } else if (legs[j].curve) {
+                    v = ArcAndSegment(CircleOf(legs[j], c), a, b, shared, scale);
+                } else if (!follows && !closes) {
+                    v = TwoSegments(a, b, c, d, scale);
+                }
+                too_near = v == Verdict::kTooNear;
+                if (v == Verdict::kMeet) {
+                    expected.emplace_back(i + 1, j + 1);
+                    arc_pair = arc_pair || legs[i].curve || legs[j].curve;
+                }
+            }
+        }
+        if (too_near) {
+            continue;
+        }
+        ++compared;
+        with_arcs += arc_pair ? 1 : 0;
+        std::vector<std::pair<std::size_t, std::size_t>> found;
+        for (const parcel::Crossing& crossing : parcel::Measure(Read(text).courses).crossings) {
+            found.emplace_back(crossing.first + 1, crossing.second + 1);
+        }
+        EXPECT_EQ(found, expected) << text;
+    }
+    EXPECT_GT(compared, 500);
+    EXPECT_GT(with_arcs, 100) << "lots in which an arc meets a course";
+}
+
 /// The courses of `read` match those of the adjusted survey of `of`, each
 /// to the figures written: bearings to the second, lengths and radii to the
 /// hundredth.
