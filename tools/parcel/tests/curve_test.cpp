@@ -821,6 +821,9 @@ TEST(ParcelCurves, CrossOrTouchOtherCoursesAlongTheirArcs)
         // A half circle on the south side, 50 ft deep, under a north side
         // 50 ft up: it touches the north side at (50, 50).
         {"an arc touching a course", "n0e 50\nn90e 100\ns0e 50\ncurve left 50 delta 180.0000 n90w\n", {{2, 4}}},
+        {"an arc touching two courses at their corner",
+         "n0e 50\nn90e 50\nn90e 50\ns0e 50\ncurve left 50 delta 180.0000 n90w\n",
+         {{2, 5}, {3, 5}}},
         {"an arc clear of it by 0.01 ft", "n0e 50.01\nn90e 100\ns0e 50.01\ncurve left 50 delta 180.0000 n90w\n", {}},
         {"tangent curves", kRounded, {}},
         {"straight courses that cross", "n0e 100\ns45e 141.42\nn0e 100\ns45w 141.42\n", {{2, 4}}},
