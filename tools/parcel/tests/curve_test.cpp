@@ -907,6 +907,7 @@ TEST(ParcelCurves, AreDrawnAsArcs)
         EXPECT_EQ(PathCommands(svg, "adjusted"), c.adjusted) << c.name;
         EXPECT_TRUE(Contains(svg, c.arc)) << c.name << '\n' << svg;
         EXPECT_TRUE(Contains(svg, ">R ")) << c.name << ": the curve's label";
+        EXPECT_TRUE(Contains(svg, ">A curve: R its radius, L its arc, ft.<")) << c.name << ": the legend";
         EXPECT_FALSE(Contains(svg, "<polygon id=")) << c.name;
     }
     // A parcel without curves keeps its polygon and polyline.
@@ -914,6 +915,7 @@ TEST(ParcelCurves, AreDrawnAsArcs)
     const std::string svg = parcel::Drawing(square, parcel::Measure(square.courses), "square", true);
     EXPECT_TRUE(Contains(svg, "<polygon id=\"adjusted\"") && Contains(svg, "<polyline id=\"entered\"")) << svg;
     EXPECT_FALSE(Contains(svg, "<path id="));
+    EXPECT_FALSE(Contains(svg, "A curve:"));
 }
 
 TEST(ParcelCurves, AreLabelledOutsideTheParcel)
