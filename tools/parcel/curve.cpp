@@ -32,14 +32,10 @@ std::string Lowered(std::string_view text)
     return lower;
 }
 
-/// A word of the line and where it starts in the line as read.
-struct Word {
-    std::string_view text;
-};
-
-std::vector<Word> Words(std::string_view text)
+/// The words of `text`, between blanks: views into it, for their columns.
+std::vector<std::string_view> Words(std::string_view text)
 {
-    std::vector<Word> words;
+    std::vector<std::string_view> words;
     std::size_t at = 0;
     while (true) {
         at = text.find_first_not_of(kBlank, at);
@@ -47,7 +43,7 @@ std::vector<Word> Words(std::string_view text)
             return words;
         }
         const std::size_t end = std::min(text.find_first_of(kBlank, at), text.size());
-        words.push_back({text.substr(at, end - at)});
+        words.push_back(text.substr(at, end - at));
         at = end;
     }
 }
@@ -207,7 +203,7 @@ bool StartsWith(std::string_view text, std::string_view start)
 /// "curve right 250.00 78.54 N 81°00'00" E", "curve left 20 delta 90.0000".
 CurveText LineParts(const CurveReader& reader, std::string_view text)
 {
-    const std::vector<Word> words = Words(text);
+    const std::vector<std::string_view> words = Words(text);
     CurveText parts;
     std::size_t i = 1;
     const auto next = [&](const char* what) {
@@ -215,10 +211,10 @@ CurveText LineParts(const CurveReader& reader, std::string_view text)
             reader.Refuse(text.substr(text.size()),
                           std::string("expected ") + what + " in the curve: " + std::string(text));
         }
-        return words[i++].text;
+        return words[i++];
     };
     const auto skip_unit = [&] {
-        if (i < words.size() && IsUnitWord(words[i].text)) {
+        if (i < words.size() && IsUnitWord(words[i])) {
             ++i;
         }
     };
@@ -228,20 +224,20 @@ CurveText LineParts(const CurveReader& reader, std::string_view text)
     const std::string_view length = next("an arc length or delta and a central angle");
     if (Lowered(length) == "delta") {
         const std::size_t first = i;
-        while (i < words.size() && !IsOneOf(words[i].text[0], "NnSs")) {
+        while (i < words.size() && !IsOneOf(words[i][0], "NnSs")) {
             ++i;
         }
         if (i == first) {
-            reader.Refuse(i < words.size() ? words[i].text : text.substr(text.size()),
+            reader.Refuse(i < words.size() ? words[i] : text.substr(text.size()),
                           "expected a central angle after delta: " + std::string(text));
         }
-        parts.delta = reader.Span(words[first].text, words[i - 1].text);
+        parts.delta = reader.Span(words[first], words[i - 1]);
     } else {
         parts.arc = length;
         skip_unit();
     }
     if (i < words.size()) {
-        parts.bearing = reader.Span(words[i].text, words.back().text);
+        parts.bearing = reader.Span(words[i], words.back());
     }
     return parts;
 }
@@ -278,15 +274,15 @@ CurveText DescribedParts(const CurveReader& reader, std::string_view text)
     parts.delta = After(reader, phrases[2], "a central angle of", text);
     const std::string_view chord = After(reader, phrases[3], "the chord of which bears", text);
     // The chord's bearing, without its length and unit.
-    std::vector<Word> words = Words(chord);
-    if (!words.empty() && IsUnitWord(words.back().text)) {
+    std::vector<std::string_view> words = Words(chord);
+    if (!words.empty() && IsUnitWord(words.back())) {
         words.pop_back();
     }
     if (words.size() < 3) {
         reader.Refuse(chord, "expected the chord's bearing and length: " + std::string(text));
     }
-    parts.bearing = reader.Span(words.front().text, words[words.size() - 2].text);
-    parts.stated_chord = words.back().text;
+    parts.bearing = reader.Span(words.front(), words[words.size() - 2]);
+    parts.stated_chord = words.back();
     return parts;
 }
 
@@ -308,14 +304,14 @@ void CheckStated(const CurveReader& reader, const CurveText& parts, const Curve&
 {
     const double second = std::numbers::pi / 180 / 3600;
     const auto number = [&reader](std::string_view stated) {
-        std::vector<Word> words = Words(stated);
-        if (words.size() == 2 && IsUnitWord(words[1].text)) {
+        std::vector<std::string_view> words = Words(stated);
+        if (words.size() == 2 && IsUnitWord(words[1])) {
             words.pop_back();
         }
         if (words.size() != 1) {
             reader.Refuse(stated, "not a length: " + std::string(stated));
         }
-        return reader.Length(words[0].text, "length");
+        return reader.Length(words[0], "length");
     };
     const double arc = ArcLength(curve);
     const double half_hundredth = 0.005;
@@ -360,9 +356,9 @@ Course ReadCurve(std::string_view text, std::string_view raw, std::uintmax_t lin
     curve.right = side == "right";
     // The radius's unit may follow it in the same word, or in the next.
     std::string_view radius = parts.radius;
-    const std::vector<Word> radius_words = Words(radius);
-    if (radius_words.size() == 2 && IsUnitWord(radius_words[1].text)) {
-        radius = radius_words[0].text;
+    const std::vector<std::string_view> radius_words = Words(radius);
+    if (radius_words.size() == 2 && IsUnitWord(radius_words[1])) {
+        radius = radius_words[0];
     }
     curve.radius = reader.Length(radius, "radius");
     if (!parts.delta.empty()) {
