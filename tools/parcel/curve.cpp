@@ -438,6 +438,25 @@ std::vector<std::optional<Curve>> CurvesOf(const std::vector<Course>& courses)
     return curves;
 }
 
+Curve WithChordByRadius(const Curve& curve, double chord)
+{
+    Curve with = curve;
+    with.radius = chord / (2 * std::sin(curve.delta / 2));
+    return with;
+}
+
+std::optional<Curve> WithChordByAngle(const Curve& curve, double chord)
+{
+    const double half = chord / (2 * curve.radius);
+    if (!(half <= 1)) {
+        return std::nullopt;
+    }
+    const double angle = 2 * std::asin(half);
+    Curve with = curve;
+    with.delta = curve.delta <= std::numbers::pi ? angle : kTurn - angle;
+    return with;
+}
+
 std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& courses, const std::vector<Point>& steps)
 {
     std::vector<std::optional<Curve>> curves = CurvesOf(courses);
@@ -445,14 +464,12 @@ std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& cour
         if (!curves[i]) {
             continue;
         }
-        Curve& curve = *curves[i];
-        const double half = std::hypot(steps[i].x, steps[i].y) / (2 * curve.radius);
-        if (!(half <= 1)) {
+        const std::optional<Curve> adjusted = WithChordByAngle(*curves[i], std::hypot(steps[i].x, steps[i].y));
+        if (!adjusted) {
             throw BadInput("line " + std::to_string(courses[i].line) +
                            ": the compass rule lengthens the curve's chord beyond its circle's diameter");
         }
-        const double angle = 2 * std::asin(half);
-        curve.delta = curve.delta <= std::numbers::pi ? angle : kTurn - angle;
+        curves[i] = adjusted;
     }
     return curves;
 }

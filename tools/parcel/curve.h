@@ -56,6 +56,12 @@ std::vector<std::optional<Curve>> CurvesOf(const std::vector<Course>& courses);
 /// BadInput for a chord grown longer than its circle's diameter.
 std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& courses, const std::vector<Point>& steps);
 
+/// The curve whose chord is `chord` long: by its radius, with its central
+/// angle kept; by its central angle, with its radius kept (on the same side
+/// of a half turn), or none for a chord longer than the diameter.
+Curve WithChordByRadius(const Curve& curve, double chord);
+std::optional<Curve> WithChordByAngle(const Curve& curve, double chord);
+
 /// The arc's middle point and its circle's centre, for a curve whose chord
 /// runs from `a` to `b`.
 Point ArcMiddle(Point a, Point b, const Curve& curve);

@@ -1213,7 +1213,7 @@ TEST_F(ParcelProgram, HelpAndReadmeShowCurveLinesThatRead)
     }
     EXPECT_EQ(lines.size() - from_help, 2U) << "the README's curve lines";
     for (const std::string& line : lines) {
-        const Outcome run = RunParcel(WriteFile("curve.txt", "n0e 100\n" + line + "\ns90w 100\n"));
+        const Outcome run = RunParcel({"--closure", "0", WriteFile("curve.txt", "n0e 100\n" + line + "\ns90w 100\n")});
         EXPECT_EQ(run.status, 0) << line << ": " << run.err;
         EXPECT_NE(run.out.find("#  curve  radius ft"), std::string::npos) << line << '\n' << run.out;
     }
