@@ -826,6 +826,10 @@ TEST(ParcelCurves, CrossOrTouchOtherCoursesAlongTheirArcs)
          {{2, 5}, {3, 5}}},
         {"an arc clear of it by 0.01 ft", "n0e 50.01\nn90e 100\ns0e 50.01\ncurve left 50 delta 180.0000 n90w\n", {}},
         {"tangent curves", kRounded, {}},
+        // A spur whose end is the top of a half circle, (50, 50).
+        {"a course's end on an arc",
+         "curve right 50 delta 180.0000 n90e\ns0e 20\nn90w 50\nn0e 70\ns0e 70\nn90w 50\nn0e 20\n",
+         {{1, 4}, {1, 5}}},
         {"straight courses that cross", "n0e 100\ns45e 141.42\nn0e 100\ns45w 141.42\n", {{2, 4}}},
         {"straight courses that cross, and a curve",
          "n0e 100\ns45e 141.42\nn0e 90\ncurve left 5 delta 180.0000 n0e\ns45w 141.42\n",
