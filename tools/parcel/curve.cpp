@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 
@@ -243,13 +244,16 @@ CurveText LineParts(const CurveReader& reader, std::string_view text)
 }
 
 /// A phrase of a described curve after its opening words, or refused.
-std::string_view After(const CurveReader& reader, std::string_view phrase, std::string_view opening,
-                       std::string_view text)
+/// The openings are the ways deeds word it, the program's own first.
+std::string_view After(const CurveReader& reader, std::string_view phrase,
+                       std::initializer_list<std::string_view> openings, std::string_view text)
 {
-    if (!StartsWith(phrase, opening)) {
-        reader.Refuse(phrase, "expected \"" + std::string(opening) + "...\" in the curve: " + std::string(text));
+    for (const std::string_view opening : openings) {
+        if (StartsWith(phrase, opening) && phrase.size() > opening.size() && phrase[opening.size()] == ' ') {
+            return Trimmed(phrase.substr(opening.size()));
+        }
     }
-    return Trimmed(phrase.substr(opening.size()));
+    reader.Refuse(phrase, "expected \"" + std::string(*openings.begin()) + " ...\" in the curve: " + std::string(text));
 }
 
 /// "along a curve to the right having a radius of 20.00 feet, an arc length
@@ -269,10 +273,15 @@ CurveText DescribedParts(const CurveReader& reader, std::string_view text)
     CurveText parts;
     const std::string_view first = phrases[0].substr(kAlong.size());
     parts.side = first.substr(0, first.find(' '));
-    parts.radius = After(reader, Trimmed(first.substr(parts.side.size())), "having a radius of", text);
-    parts.stated_arc = After(reader, phrases[1], "an arc length of", text);
-    parts.delta = After(reader, phrases[2], "a central angle of", text);
-    const std::string_view chord = After(reader, phrases[3], "the chord of which bears", text);
+    parts.radius =
+        After(reader, Trimmed(first.substr(parts.side.size())), {"having a radius of", "with a radius of"}, text);
+    parts.stated_arc = After(reader, phrases[1], {"an arc length of", "an arc distance of", "a length of"}, text);
+    parts.delta = After(reader, phrases[2], {"a central angle of", "a delta angle of", "a delta of"}, text);
+    const std::string_view chord = After(
+        reader, phrases[3],
+        {"the chord of which bears", "and the chord of which bears", "a chord which bears", "and a chord which bears",
+         "a chord bearing of", "and a chord bearing of", "a chord bearing", "and a chord bearing"},
+        text);
     // The chord's bearing, without its length and unit.
     std::vector<std::string_view> words = Words(chord);
     if (!words.empty() && IsUnitWord(words.back())) {

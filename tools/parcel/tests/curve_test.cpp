@@ -697,6 +697,35 @@ TEST(ParcelCurves, AreWrittenAsADeedWritesThemAndInTheLineForm)
               "s45.0000e\ns0.0000e 80.00\nn90.0000w 100.00\n");
 }
 
+TEST(ParcelCurves, ReadADescribedCurveAsDeedsWordIt)
+{
+    const parcel::Course expected = Read(kCut).courses[2];
+    const char* const cases[] = {
+        "along a curve to the left having a radius of 20.00 feet, an arc length of 31.42 feet, a central angle of "
+        "90°00'00\", the chord of which bears S 45°00'00\" E 28.28 feet",
+        "along a curve to the left with a radius of 20.00 feet, an arc distance of 31.42 feet, a delta angle of "
+        "90°00'00\", and a chord which bears S 45°00'00\" E 28.28 feet",
+        "along a curve to the left having a radius of 20.00', a length of 31.42', a delta of 90°00'00\", and a "
+        "chord bearing of S 45°00'00\" E 28.28'",
+        "along a curve to the left having a radius of 20.00 ft, an arc length of 31.42 ft, a central angle of "
+        "90 00 00, a chord bearing S 45 00 00 E 28.28 ft",
+    };
+    for (const char* curve : cases) {
+        const parcel::Parcel p = Read(std::string("n0e 100\nn90e 80\nthence ") + curve + ";\ns0e 80\ns90w 100\n");
+        const parcel::Course& read = p.courses[2];
+        ASSERT_TRUE(read.curve.has_value()) << curve;
+        EXPECT_EQ(read.curve->right, expected.curve->right) << curve;
+        EXPECT_EQ(read.curve->radius, expected.curve->radius) << curve;
+        EXPECT_EQ(read.curve->delta, expected.curve->delta) << curve;
+        EXPECT_EQ(read.direction, expected.direction) << curve;
+        EXPECT_EQ(p.warnings, std::vector<std::string>{}) << curve;
+    }
+    const std::string refused = Refusal(
+        "n0e 100\nn90e 80\nalong a curve to the left having a radius of 20.00 feet, an arc of 31.42 feet, a "
+        "central angle of 90°00'00\", the chord of which bears S 45°00'00\" E 28.28 feet\ns0e 80\n");
+    EXPECT_TRUE(Contains(refused, "line 3, column 58: expected \"an arc length of ...\" in the curve")) << refused;
+}
+
 TEST(ParcelCurves, WarnOfADescribedCurveWhoseFiguresDisagree)
 {
     // A deed states a curve's radius, arc, central angle and chord: one
