@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "curve.h"
 
@@ -131,16 +132,34 @@ std::vector<Crossing> WithArcs(const std::vector<Crossing>& chords, const std::v
     }
     const std::size_t n = curves.size();
     const std::vector<Point>& p = traverse.corners;
+    // The box of each course, an arc's round its arc, with a margin for the
+    // rounding that Meets allows; only courses whose boxes overlap are
+    // compared, in a sweep along east.
+    std::vector<Point> low(n);
+    std::vector<Point> high(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!curves[i]) {
-            continue;
+        if (curves[i]) {
+            ArcBounds(p[i], p[i + 1], *curves[i], low[i], high[i]);
+        } else {
+            low[i] = {std::min(p[i].x, p[i + 1].x), std::min(p[i].y, p[i + 1].y)};
+            high[i] = {std::max(p[i].x, p[i + 1].x), std::max(p[i].y, p[i + 1].y)};
         }
-        const Arc arc = {p[i], p[i + 1], *curves[i]};
-        for (std::size_t j = 0; j < n; ++j) {
-            const Crossing pair = {std::min(i, j), std::max(i, j)};
-            if (j == i || (curves[j] && j < i)) {
-                continue;  // a pair of curves once
+        const double margin =
+            1e-9 * (high[i].x - low[i].x + high[i].y - low[i].y + (curves[i] ? curves[i]->radius : 0));
+        low[i] = {low[i].x - margin, low[i].y - margin};
+        high[i] = {high[i].x + margin, high[i].y + margin};
+    }
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&low](std::size_t i, std::size_t j) { return low[i].x < low[j].x; });
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = order[k];
+        for (std::size_t l = k + 1; l < n && low[order[l]].x <= high[i].x; ++l) {
+            const std::size_t j = order[l];
+            if ((!curves[i] && !curves[j]) || low[j].y > high[i].y || low[i].y > high[j].y) {
+                continue;  // two straight courses are the chords' check's
             }
+            const Crossing pair = {std::min(i, j), std::max(i, j)};
             // Courses that follow each other meet at their corner, which
             // does not count; an arc may still come back across the other.
             std::optional<Point> shared;
@@ -149,8 +168,11 @@ std::vector<Crossing> WithArcs(const std::vector<Crossing>& chords, const std::v
             } else if (pair.first == 0 && pair.second + 1 == n) {
                 shared = p[0];
             }
-            const bool meets =
-                curves[j] ? Meets(arc, Arc{p[j], p[j + 1], *curves[j]}, shared) : Meets(arc, p[j], p[j + 1], shared);
+            const std::size_t arc = curves[i] ? i : j;
+            const std::size_t other = arc == i ? j : i;
+            const Arc a = {p[arc], p[arc + 1], *curves[arc]};
+            const bool meets = curves[other] ? Meets(a, Arc{p[other], p[other + 1], *curves[other]}, shared)
+                                             : Meets(a, p[other], p[other + 1], shared);
             if (meets) {
                 crossings.push_back(pair);
             }

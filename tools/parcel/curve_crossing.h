@@ -30,7 +30,9 @@ bool Meets(const Arc& first, const Arc& second, const std::optional<Point>& shar
 /// arc rather than its chord: `chords` are the crossings of the chords
 /// (Crossings()), whose pairs with a curve in them are decided again along
 /// the arcs, and the pairs of an arc with a course that its chord does not
-/// cross are added. Course order, as Crossings() gives.
+/// cross are added. Course order, as Crossings() gives. Only courses whose
+/// boxes overlap are compared: a thin parcel's are few, but at worst every
+/// pair is.
 std::vector<Crossing> WithArcs(const std::vector<Crossing>& chords, const std::vector<std::optional<Curve>>& curves,
                                const Traverse& traverse);
 
