@@ -18,7 +18,9 @@ static int extra_target()
 {
     return 3;
 }
-static int (*resolve_extra())()
+// Hidden rather than static: clang takes an ifunc's resolver only by a
+// name of external linkage.
+__attribute__((visibility("hidden"))) int (*resolve_extra())()
 {
     return extra_target;
 }
