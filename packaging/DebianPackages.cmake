@@ -72,10 +72,9 @@ foreach(source buildingshared corvane-standins)
     file(STRINGS ${packaging_dir}/buildingshared.changelog signature REGEX "^ -- " LIMIT_COUNT 1)
     file(READ ${changelog} entries)
     set(changelog ${packaging_out}/${source}.changelog)
-    set(entries "${source} (${deb_version}) unstable; urgency=medium\n\n"
+    string(CONCAT entries "${source} (${deb_version}) unstable; urgency=medium\n\n"
       "  * Built with BuildingShared ${PROJECT_VERSION}; the stand-ins are unchanged.\n\n"
-      "${signature}\n\n${entries}")
-    string(CONCAT entries ${entries})
+      "${signature}\n\n" "${entries}")
     set(written "")
     if(EXISTS ${changelog})
       file(READ ${changelog} written)

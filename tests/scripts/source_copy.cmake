@@ -39,9 +39,10 @@ function(add_export copy version)
 endfunction()
 
 # build_library(<copy> <build dir> <build type> <compiler> <toolchain file> <generator>):
-# the library alone configured and built from the copy, with the stand-ins
-# of its host/; fails with the build's output.
+# the library alone configured and built afresh from the copy, with the
+# stand-ins of its host/; fails with the build's output.
 function(build_library copy build type compiler toolchain generator)
+  file(REMOVE_RECURSE "${build}")
   set(options -DCMAKE_BUILD_TYPE=${type} -DCMAKE_CXX_COMPILER=${compiler} -DBUILDINGSHARED_HOST_STANDINS=ON
     -DBUILDINGSHARED_TEST=OFF -DBUILDINGSHARED_EXAMPLES=OFF -DBUILDINGSHARED_TOOLS=OFF -DBUILDINGSHARED_BENCH=OFF
     ${ARGN})
