@@ -10,9 +10,10 @@
 #   cmake -DRECORD=<abi/....abi> -DLIBRARY=<library> -DABIDIFF=<abidiff> -P abi_test.cmake
 # With -DVARIANT=<name> instead of LIBRARY, it builds the library from a
 # copy of the tree changed as a release might change it, and compares that
-# with the record as above, which must refuse or keep it:
-#   ToFeet-returns-float, ToFeet-takes-float, ToFeet-not-exported,
-#   Utf8String-grown, DVec3d-grown: refused; ToYards-exported: kept.
+# with the record as above, which must refuse or keep it: an operation's
+# return-type-changed or parameter-type-changed (double to float), its
+# export-removed (its line left out of the export list), Utf8String-grown
+# or DVec3d-grown (a member more): refused; export-added (ToYards): kept.
 #   cmake -DRECORD=... -DABIDIFF=... -DVARIANT=<name> -DSOURCE_DIR=<tree> -DWORK_DIR=<folder>
 #         -DBUILD_TYPE=... -DCXX=<compiler> [-DTOOLCHAIN=<file>] -DGENERATOR=... -P abi_test.cmake
 cmake_policy(VERSION 3.25)
@@ -40,23 +41,28 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/source_copy.cmake)
 set(copy "${WORK_DIR}/source")
 copy_source("${SOURCE_DIR}" "${copy}")
+# The operation changed: the list's first of one double, defined in
+# QuantityConversion.cpp.
+first_conversion("${copy}" conversion line)
 set(header include/BuildingShared/UnitConverter.h)
-set(conversions src/QuantityConversion.cpp)
+set(declaration "static double ${conversion}(double value);")
+set(definitions src/QuantityConversion.cpp)
+set(definition "double UnitConverter::${conversion}(double value)")
 set(expected refused)
-if(VARIANT STREQUAL "ToFeet-returns-float")
-  edit_source("${copy}" ${header} "static double ToFeet(double value);" "static float ToFeet(double value);")
-  edit_source("${copy}" ${conversions} "double UnitConverter::ToFeet(double value)" "float UnitConverter::ToFeet(double value)")
-elseif(VARIANT STREQUAL "ToFeet-takes-float")
-  edit_source("${copy}" ${header} "static double ToFeet(double value);" "static double ToFeet(float value);")
-  edit_source("${copy}" ${conversions} "double UnitConverter::ToFeet(double value)" "double UnitConverter::ToFeet(float value)")
-elseif(VARIANT STREQUAL "ToFeet-not-exported")
-  edit_source("${copy}" src/exports.txt "1.0.0 CorvaneM0200::Building::Shared::UnitConverter::ToFeet(double)\n" "")
+if(VARIANT STREQUAL "return-type-changed")
+  edit_source("${copy}" ${header} "${declaration}" "static float ${conversion}(double value);")
+  edit_source("${copy}" ${definitions} "${definition}" "float UnitConverter::${conversion}(double value)")
+elseif(VARIANT STREQUAL "parameter-type-changed")
+  edit_source("${copy}" ${header} "${declaration}" "static double ${conversion}(float value);")
+  edit_source("${copy}" ${definitions} "${definition}" "double UnitConverter::${conversion}(float value)")
+elseif(VARIANT STREQUAL "export-removed")
+  edit_source("${copy}" src/exports.txt "${line}" "")
 elseif(VARIANT STREQUAL "Utf8String-grown")
   edit_source("${copy}" host/include/CorvaneM02/Utf8String.h "struct Utf8String : std::string {\n"
     "struct Utf8String : std::string {\n    int encoding = 0;\n")
 elseif(VARIANT STREQUAL "DVec3d-grown")
   edit_source("${copy}" host/include/CorvaneGeomM02/DVec3d.h "    double z;\n" "    double z;\n    double w;\n")
-elseif(VARIANT STREQUAL "ToYards-exported")
+elseif(VARIANT STREQUAL "export-added")
   add_export("${copy}" 1.1.0)
   set(expected kept)
 else()

@@ -25,16 +25,34 @@ function(edit_source copy file old new)
   file(WRITE "${copy}/${file}" "${text}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/modules/Exports.cmake)
+
+# first_conversion(<copy> <name variable> <export variable>): the first
+# operation of the copy's export list that takes one double, as the tests
+# change it: its unqualified name and its line of the list.
+function(first_conversion copy name_var line_var)
+  buildingshared_read_exports("${copy}/src/exports.txt" names versions)
+  foreach(name version IN ZIP_LISTS names versions)
+    if(name MATCHES "^CorvaneM0200::Building::Shared::UnitConverter::([A-Za-z]+)\\(double\\)$")
+      set(${name_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+      set(${line_var} "${version} ${name}\n" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${copy}/src/exports.txt lists no operation of one double")
+endfunction()
+
 # add_export(<copy> <version>): a new operation, ToYards(double), as a minor
 # release adds one: its declaration in the header, its definition, and its
 # line in the export list at <version>.
 function(add_export copy version)
+  first_conversion("${copy}" conversion line)
   edit_source("${copy}" include/BuildingShared/UnitConverter.h
-    "    static double ToFeet(double value);\n"
-    "    static double ToFeet(double value);\n\n    /// Meters to yards on the grid.\n    static double ToYards(double value);\n")
+    "    static double ${conversion}(double value);\n"
+    "    static double ${conversion}(double value);\n\n    /// Meters to yards on the grid.\n    static double ToYards(double value);\n")
   file(APPEND "${copy}/src/QuantityConversion.cpp"
     "\nnamespace CorvaneM0200::Building::Shared {\n\ndouble UnitConverter::ToYards(double value)\n{\n"
-    "    return UnitConverter::ToFeet(value) / 3.0;\n}\n\n}  // namespace CorvaneM0200::Building::Shared\n")
+    "    return UnitConverter::${conversion}(value) / 3.0;\n}\n\n}  // namespace CorvaneM0200::Building::Shared\n")
   file(APPEND "${copy}/src/exports.txt" "${version} CorvaneM0200::Building::Shared::UnitConverter::ToYards(double)\n")
 endfunction()
 
