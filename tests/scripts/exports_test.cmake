@@ -2,8 +2,12 @@
 # nm -D) or export table (a DLL's, read with objdump -p) holds exactly the
 # functions of its export list (src/exports.txt, host/exports/<library>.txt):
 # no helper, no constant, no template code, and none of them missing.
-#   cmake -DLIBRARY=<shared library or .dll> -DEXPORTS=<list> [-DNM=<nm>] [-DOBJDUMP=<objdump>]
-#         -P exports_test.cmake
+# With PREFIX, only the exports whose names begin with it are compared: a
+# library of default visibility, as the stand-ins are, also exports what
+# the compiler instantiates in it (std::string's members in a debug build,
+# a sanitizer's type names), which is none of its interface.
+#   cmake -DLIBRARY=<shared library or .dll> -DEXPORTS=<list> [-DPREFIX=<name prefix>] [-DNM=<nm>]
+#         [-DOBJDUMP=<objdump>] -P exports_test.cmake
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/modules/Exports.cmake)
 
@@ -47,6 +51,10 @@ else()
   list(REMOVE_DUPLICATES found)
 endif()
 
+if(PREFIX)
+  string(REGEX REPLACE "([][.*+?^$()|\\])" "\\\\\\1" prefix_pattern "${PREFIX}")
+  list(FILTER found INCLUDE REGEX "^${prefix_pattern}")
+endif()
 buildingshared_compare_exports(problems "${found}" "${listed}")
 if(problems)
   message(FATAL_ERROR "the exports of ${LIBRARY} are not those of ${EXPORTS}:${problems}")

@@ -197,10 +197,12 @@ function(check_dbgsym name library)
 endfunction()
 
 # check_symbols(<runtime package> <library file> <soname> <development package>
-#               <export list>): the package's symbols file names the soname,
-# the package and the development package, then one line a symbol, exactly
-# the library's dynamic symbols (nm -D), each at its version in the export
-# list; and those symbols are the list's functions.
+#               <export list> [<name prefix>]): the package's symbols file
+# names the soname, the package and the development package, then one line
+# a symbol, exactly the library's dynamic symbols (nm -D; with a prefix,
+# those whose names begin with it, as exports_test.cmake takes them), each
+# at its version in the export list; and those symbols are the list's
+# functions.
 function(check_symbols name library soname development list)
   set(symbols "${WORK_DIR}/${name}.control/symbols")
   file(STRINGS "${symbols}" lines)
@@ -217,8 +219,17 @@ function(check_symbols name library soname development list)
     endif()
     list(APPEND listed "${CMAKE_MATCH_1}")
   endforeach()
-  buildingshared_dynamic_symbols("${NM}" "${WORK_DIR}/${name}.files/usr/${libdir}/${library}" mangled demangled)
+  buildingshared_dynamic_symbols("${NM}" "${WORK_DIR}/${name}.files/usr/${libdir}/${library}" all_mangled all_demangled)
   buildingshared_read_exports("${list}" names versions)
+  set(mangled)
+  set(demangled)
+  foreach(symbol function IN ZIP_LISTS all_mangled all_demangled)
+    string(FIND "${function}" "${ARGV5}" at)
+    if(at EQUAL 0)
+      list(APPEND mangled "${symbol}")
+      list(APPEND demangled "${function}")
+    endif()
+  endforeach()
   set(expected_lines)
   foreach(symbol function IN ZIP_LISTS mangled demangled)
     list(FIND names "${function}" at)
@@ -278,7 +289,7 @@ if(HOST_BUILT_HERE)
     check_runtime(lib${name}-${host_soversion} ${host} ${host_soversion} ${HOST_VERSION})
     check_dbgsym(lib${name}-${host_soversion} lib${host}.so.${HOST_VERSION})
     check_symbols(lib${name}-${host_soversion} lib${host}.so.${HOST_VERSION} ${host_soname} lib${name}-dev
-      "${HOST_EXPORTS_DIR}/${host}.txt")
+      "${HOST_EXPORTS_DIR}/${host}.txt" CorvaneM0200::)
     check_package(lib${name}-dev "include/${host}/${header_${host}}" "${libdir}/lib${host}.so"
       "${libdir}/cmake/${host}/${host}Config.cmake" "${libdir}/cmake/${host}/${host}ConfigVersion.cmake"
       "${libdir}/cmake/${host}/${host}Targets.cmake" "${libdir}/cmake/${host}/${host}Targets-${config}.cmake")
