@@ -16,7 +16,66 @@
 # or DVec3d-grown (a member more): refused; export-added (ToYards): kept.
 #   cmake -DRECORD=... -DABIDIFF=... -DVARIANT=<name> -DSOURCE_DIR=<tree> -DWORK_DIR=<folder>
 #         -DBUILD_TYPE=... -DCXX=<compiler> [-DTOOLCHAIN=<file>] -DGENERATOR=... -P abi_test.cmake
+# With -DEXPORTS=<export list> instead, it checks that the record is of the
+# public interface alone: it declares each listed operation, no function
+# but those of the library's and the host framework's classes (no C
+# library function), and in their namespace no type but UnitConverter,
+# Utf8String and DVec3d (none of the library's own).
+#   cmake -DRECORD=... -DEXPORTS=<src/exports.txt> -P abi_test.cmake
 cmake_policy(VERSION 3.25)
+if(EXPORTS)
+  if(NOT EXISTS "${RECORD}")
+    message(STATUS "skipped: no ABI recorded for this architecture (${RECORD})")
+    return()
+  endif()
+  file(STRINGS "${RECORD}" lines)
+  set(problems)
+  set(functions)
+  set(namespaces)  # the open namespace-decls, outermost first, each "<indent>:<name>"
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^( *)<namespace-decl name='([^']+)'>")
+      string(LENGTH "${CMAKE_MATCH_1}" indent)
+      list(APPEND namespaces "${indent}:${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^ *</namespace-decl>")
+      list(POP_BACK namespaces)
+    elseif(line MATCHES "^( *)<(class|union|enum|typedef)-decl name='([^']+)'")
+      # A type declared in a namespace of the host framework's and the
+      # library's (CorvaneM0200), not inside a class.
+      string(LENGTH "${CMAKE_MATCH_1}" indent)
+      set(type "${CMAKE_MATCH_3}")
+      if(namespaces)
+        list(GET namespaces 0 outermost)
+        list(GET namespaces -1 innermost)
+        string(REGEX MATCH "^[0-9]+" namespace_indent "${innermost}")
+        math(EXPR member_indent "${namespace_indent} + 2")
+        if(outermost MATCHES ":CorvaneM0200$" AND indent EQUAL member_indent
+           AND NOT type MATCHES "^(UnitConverter|Utf8String|DVec3d)$")
+          string(APPEND problems "\n  a type of its own: ${type}")
+        endif()
+      endif()
+    endif()
+    if(line MATCHES "<function-decl name='([^']+)'")
+      set(function "${CMAKE_MATCH_1}")
+      list(APPEND functions "${function}")
+      if(NOT line MATCHES " mangled-name='_ZNK?12CorvaneM0200")
+        string(APPEND problems "\n  a function of no public class: ${function}")
+      endif()
+    endif()
+  endforeach()
+  include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/modules/Exports.cmake)
+  buildingshared_read_exports("${EXPORTS}" names versions)
+  foreach(name IN LISTS names)
+    if(name MATCHES "::([A-Za-z0-9_]+)\\(" AND NOT CMAKE_MATCH_1 IN_LIST functions)
+      string(APPEND problems "\n  no declaration of the export ${name}")
+    endif()
+  endforeach()
+  if(problems)
+    message(FATAL_ERROR "${RECORD} is not a record of the public interface (the BuildingSharedAbiRecord "
+      "target records it so):${problems}")
+  endif()
+  message(STATUS "${RECORD} holds the public interface alone")
+  return()
+endif()
 if(NOT ABIDIFF)
   message(STATUS "skipped: abidiff was not found (Debian package abigail-tools)")
   return()
