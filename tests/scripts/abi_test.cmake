@@ -14,9 +14,8 @@
 # an export removed and a parameter's type changed are refused, a new
 # internal function and a new export pass.
 cmake_policy(VERSION 3.25)
-if(NOT ABIDIFF)
-  message(FATAL_ERROR "abidiff was not found (Debian package abigail-tools)")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+need_tool(ABIDIFF abidiff abigail-tools)
 
 if(NOT EXISTS "${RECORD}")
   message(STATUS "skipped: no ABI recorded for this architecture (${RECORD})")

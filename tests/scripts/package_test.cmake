@@ -18,6 +18,10 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/deb_checks.cmake)
+need_tool(LINTIAN lintian lintian)
+need_tool(DPKG_ARCHITECTURE dpkg-architecture dpkg-dev)
+need_tool(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
 
 run(cpack -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake")
 list(GET HOST_DEB_PACKAGES 0 host_runtime)
@@ -77,7 +81,7 @@ endif()
 if(NOT headers MATCHES "SONAME +libBuildingShared\\.so\\.1\n")
   message(FATAL_ERROR "libBuildingShared.so.1.0.0 lacks the SONAME libBuildingShared.so.1:\n${headers}")
 endif()
-run(dpkg-architecture -a${architecture} -qDEB_HOST_MULTIARCH)
+run(${DPKG_ARCHITECTURE} -a${architecture} -qDEB_HOST_MULTIARCH)
 string(STRIP "${output}" triplet)
 set(libdir "lib/${triplet}")
 if(NOT library STREQUAL "${WORK_DIR}/runtime/usr/${libdir}/libBuildingShared.so.1.0.0")
@@ -96,6 +100,7 @@ function(check_package name)
   endif()
   run(dpkg-deb --contents "${deb}")
   set(listing "${output}")
+  check_modes(${name} "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   set(held)
   foreach(line IN LISTS lines)
@@ -134,17 +139,24 @@ function(expect_depends name pattern)
   endif()
 endfunction()
 
-# check_runtime(<name> <library> <soversion>): the runtime package of
-# lib<library>.so.<soversion> is Multi-Arch: same, has the ldconfig trigger
-# and a shlibs file for that soname; its control files are left in
-# WORK_DIR/<name>.control.
-function(check_runtime name library soversion)
+# expect_multi_arch_same(<name>): the package of two architectures installs
+# side by side (their files that share a path are the same bytes).
+function(expect_multi_arch_same name)
   file(GLOB deb "${WORK_DIR}/${name}_*.deb")
   run(dpkg-deb -f "${deb}" Multi-Arch)
   string(STRIP "${output}" field)
   if(NOT field STREQUAL "same")
     message(FATAL_ERROR "${name} says Multi-Arch: '${field}', not same")
   endif()
+endfunction()
+
+# check_runtime(<name> <library> <soversion>): the runtime package of
+# lib<library>.so.<soversion> is Multi-Arch: same, has the ldconfig trigger
+# and a shlibs file for that soname; its control files are left in
+# WORK_DIR/<name>.control.
+function(check_runtime name library soversion)
+  expect_multi_arch_same(${name})
+  file(GLOB deb "${WORK_DIR}/${name}_*.deb")
   set(control "${WORK_DIR}/${name}.control")
   run(dpkg-deb --control "${deb}" "${control}")
   foreach(file triggers shlibs)
@@ -173,10 +185,9 @@ endfunction()
 function(check_dbgsym name library)
   file(GLOB deb "${WORK_DIR}/${name}_*.deb")
   run(dpkg-deb -x "${deb}" "${WORK_DIR}/${name}.files")
-  run(${READELF} -n -S "${WORK_DIR}/${name}.files/usr/${libdir}/lib${library}.so.1.0.0")
-  if(output MATCHES "\\.debug_info|\\.symtab")
-    message(FATAL_ERROR "${name}'s lib${library}.so.1.0.0 is not stripped:\n${output}")
-  endif()
+  check_stripped(${READELF} "${WORK_DIR}/${name}.files/usr/${libdir}/lib${library}.so.1.0.0"
+                 "${name}'s lib${library}.so.1.0.0")
+  run(${READELF} -n "${WORK_DIR}/${name}.files/usr/${libdir}/lib${library}.so.1.0.0")
   if(NOT output MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
     message(FATAL_ERROR "${name}'s lib${library}.so.1.0.0 has no GNU build ID:\n${output}")
   endif()
@@ -193,6 +204,8 @@ endfunction()
 check_package(libbuildingshared1 "${libdir}/libBuildingShared.so.1" "${libdir}/libBuildingShared.so.1.0.0")
 check_dbgsym(libbuildingshared1 BuildingShared)
 expect_depends(libbuildingshared1 "${host_runtime}")
+run(dpkg-deb -f "${runtime_deb}" Depends)
+check_system_depends(libbuildingshared1 "${output}" libc6 libstdc++6 libgcc-s1)
 check_runtime(libbuildingshared1 BuildingShared 1)
 
 # The symbols file: the soname, the package, and one line a symbol, exactly
@@ -241,6 +254,7 @@ check_package(libbuildingshared-dev
   "${libdir}/pkgconfig/buildingshared.pc")
 expect_depends(libbuildingshared-dev "libbuildingshared1 (= ${version})")
 expect_depends(libbuildingshared-dev "${host_development}")
+expect_multi_arch_same(libbuildingshared-dev)
 
 file(GLOB debs RELATIVE "${WORK_DIR}" "${WORK_DIR}/*.deb")
 if(HOST_BUILT_HERE)
@@ -252,10 +266,14 @@ if(HOST_BUILT_HERE)
     check_package(lib${name}-1 "${libdir}/lib${host}.so.1" "${libdir}/lib${host}.so.1.0.0")
     check_runtime(lib${name}-1 ${host} 1)
     check_dbgsym(lib${name}-1 ${host})
+    file(GLOB stand_in_deb "${WORK_DIR}/lib${name}-1_*.deb")
+    run(dpkg-deb -f "${stand_in_deb}" Depends)
+    check_system_depends(lib${name}-1 "${output}" libc6)
     check_package(lib${name}-dev "include/${host}/${header_${host}}" "${libdir}/lib${host}.so"
       "${libdir}/cmake/${host}/${host}Config.cmake" "${libdir}/cmake/${host}/${host}ConfigVersion.cmake"
       "${libdir}/cmake/${host}/${host}Targets.cmake" "${libdir}/cmake/${host}/${host}Targets-${config}.cmake")
     expect_depends(lib${name}-dev "lib${name}-1 (= ${version})")
+    expect_multi_arch_same(lib${name}-dev)
   endforeach()
   list(LENGTH debs count)
   if(NOT count EQUAL 9)
@@ -278,12 +296,7 @@ endforeach()
 # Debian's own checker: no error and no warning in any package (overridden
 # tags, each with its reason, are neither).
 list(TRANSFORM debs PREPEND "${WORK_DIR}/")
-execute_process(COMMAND lintian --fail-on error,warning ${debs}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(REGEX MATCHALL "(^|\n)[EW]: [^\n]+" findings "${out}")
-if(NOT status EQUAL 0 OR findings)
-  message(FATAL_ERROR "lintian (status ${status}):\n${out}${err}")
-endif()
+check_lintian(${LINTIAN} --fail-on error,warning ${debs})
 list(TRANSFORM debs REPLACE ".*/" "")
 message(STATUS "the library's and the host framework's packages hold what they should, for ${architecture} "
   "in usr/${libdir}, and lintian passes them: ${debs}")
