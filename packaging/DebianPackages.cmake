@@ -200,6 +200,9 @@ set(CPACK_BUILDINGSHARED_SHLIBDEPS ${packaging_out}/shlibdeps.cmake)
 get_property(shlibdeps GLOBAL PROPERTY BUILDINGSHARED_SHLIBDEPS)
 file(GENERATE OUTPUT ${CPACK_BUILDINGSHARED_SHLIBDEPS} CONTENT "${shlibdeps}")
 
+# The archive members' modes as dpkg-deb writes them, whatever the umask.
+set(CPACK_POST_BUILD_SCRIPTS ${packaging_dir}/DebArchiveModes.cmake)
+
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${BUILDINGSHARED_DEB_REVISION})
 # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before every package's own
 # description unless it is CPack's default: each package has a summary of
