@@ -4,7 +4,7 @@
 # control files, and that lintian finds no error and no warning in any.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_TYPE=... -DHOST_BUILT_HERE=ON|OFF
 #         -DHOST_DEB_PACKAGES=<runtime>;<development> [-DOBJDUMP=...] [-DNM=...] [-DREADELF=...]
-#         -P package_test.cmake
+#         [-DLIBDIR=<the build's CMAKE_INSTALL_LIBDIR>] -P package_test.cmake
 # The library's two packages hold none of the host framework's files and
 # depend on its packages by the configured names; with the stand-ins built
 # here, those are the stand-ins' own packages, a runtime and a development
@@ -84,6 +84,14 @@ endif()
 run(${DPKG_ARCHITECTURE} -a${architecture} -qDEB_HOST_MULTIARCH)
 string(STRIP "${output}" triplet)
 set(libdir "lib/${triplet}")
+# A build that was given another CMAKE_INSTALL_LIBDIR has its libraries
+# there, and its packages say nothing of Multi-Arch (which dpkg-deb shows
+# as "no").
+set(multi_arch same)
+if(LIBDIR AND NOT LIBDIR STREQUAL libdir)
+  set(libdir "${LIBDIR}")
+  set(multi_arch no)
+endif()
 if(NOT library STREQUAL "${WORK_DIR}/runtime/usr/${libdir}/libBuildingShared.so.1.0.0")
   message(FATAL_ERROR "libbuildingshared1 holds ${library}, not usr/${libdir}/libBuildingShared.so.1.0.0: "
     "the packages of two architectures would not install side by side")
@@ -140,13 +148,14 @@ function(expect_depends name pattern)
 endfunction()
 
 # expect_multi_arch_same(<name>): the package of two architectures installs
-# side by side (their files that share a path are the same bytes).
+# side by side (their files that share a path are the same bytes): it says
+# Multi-Arch: same, where its libraries are in the multiarch folder.
 function(expect_multi_arch_same name)
   file(GLOB deb "${WORK_DIR}/${name}_*.deb")
   run(dpkg-deb -f "${deb}" Multi-Arch)
   string(STRIP "${output}" field)
-  if(NOT field STREQUAL "same")
-    message(FATAL_ERROR "${name} says Multi-Arch: '${field}', not same")
+  if(NOT field STREQUAL multi_arch)
+    message(FATAL_ERROR "${name} says Multi-Arch: '${field}', not '${multi_arch}' (libraries in usr/${libdir})")
   endif()
 endfunction()
 
