@@ -105,6 +105,16 @@ else()
     list(APPEND CPACK_BUILDINGSHARED_SHLIBDEPS_DIRS "${location}")
   endforeach()
 endif()
+# A cross build's system libraries are those of Debian's cross toolchain
+# packages (libc6-arm64-cross and the like) in /usr/<triplet>/lib, which
+# name their libraries' packages for the target (libc6:arm64,
+# libgcc-s1-arm64-cross): the packages depend on them by their names on
+# the target (libc6, libgcc-s1).
+set(CPACK_BUILDINGSHARED_CROSS_ROOT "")
+if(CMAKE_CROSSCOMPILING AND BUILDINGSHARED_CROSS_ROOT)
+  set(CPACK_BUILDINGSHARED_CROSS_ROOT ${BUILDINGSHARED_CROSS_ROOT})
+  list(APPEND CPACK_BUILDINGSHARED_SHLIBDEPS_DIRS ${BUILDINGSHARED_CROSS_ROOT}/lib)
+endif()
 set(CPACK_BUILDINGSHARED_SCRATCH ${packaging_out}/shlibdeps)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENTS_ALL)
