@@ -210,7 +210,9 @@ set(CPACK_BUILDINGSHARED_SHLIBDEPS ${packaging_out}/shlibdeps.cmake)
 get_property(shlibdeps GLOBAL PROPERTY BUILDINGSHARED_SHLIBDEPS)
 file(GENERATE OUTPUT ${CPACK_BUILDINGSHARED_SHLIBDEPS} CONTENT "${shlibdeps}")
 
-# The archive members' modes as dpkg-deb writes them, whatever the umask.
+# The members' modes, and those of the archive's own members, as Debian's
+# tools give them, whatever the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${packaging_dir}/DebStagingModes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${packaging_dir}/DebArchiveModes.cmake)
 
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${BUILDINGSHARED_DEB_REVISION})

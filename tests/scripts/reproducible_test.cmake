@@ -1,12 +1,13 @@
-# A script, not a test's properties: two whole builds compared file by file, which no single
+# A script, not a test's properties: whole builds compared file by file, which no single
 # command and regular expression say.
-# Builds the library and its packages twice, from two source folders into
-# two build folders of other names and lengths, one after the other, with
+# Builds the library and its packages three times, from two source folders into
+# build folders of other names and lengths, one after the other, with
 # SOURCE_DATE_EPOCH set, the first under umask 022 and the second, from a
 # group-writable copy of the source, under umask 002 (many desktop
-# accounts' default); and fails unless the installed files and the .debs are
-# the same to the byte and lintian passes the packages of both: no folder,
-# no time and no umask of the build gets into them.
+# accounts' default), then a third from the copy under 077; and fails
+# unless the installed files and the .debs are the same to the byte and
+# lintian passes the packages of each: no folder, no time and no umask of
+# the build gets into them.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... [-DTOOLCHAIN=...] [-DGENERATOR=...]
 #         [-DJOBS=<n>] -P reproducible_test.cmake
 cmake_policy(VERSION 3.25)
@@ -62,13 +63,20 @@ function(build source dir mask)
   check_lintian(${LINTIAN} --fail-on error,warning ${debs})
 endfunction()
 set(first "${WORK_DIR}/one")
-set(second "${WORK_DIR}/the-second-build-folder")
 build("${SOURCE_DIR}" "${first}" 022)
-build("${copy}" "${second}" 002)
+# The other builds, from the copy: <folder>|<umask>.
+set(others "the-second-build-folder|002" "a-third|077")
+foreach(other IN LISTS others)
+  string(REPLACE "|" ";" other "${other}")
+  list(GET other 0 name)
+  list(GET other 1 mask)
+  build("${copy}" "${WORK_DIR}/${name}" ${mask})
+endforeach()
 
-# same(<folder> <glob>...): the files that the globs find under <folder> of
-# each build, the same names and the same bytes.
-function(same where)
+# same(<other build> <umask> <folder> <glob>...): the files that the globs
+# find under <folder> of the first build and of the other, the same names
+# and the same bytes.
+function(same second mask where)
   list(TRANSFORM ARGN PREPEND "${first}/${where}/" OUTPUT_VARIABLE globs)
   file(GLOB_RECURSE files RELATIVE "${first}/${where}" ${globs})
   list(TRANSFORM ARGN PREPEND "${second}/${where}/" OUTPUT_VARIABLE globs)
@@ -89,11 +97,17 @@ function(same where)
   endforeach()
   if(differ)
     list(JOIN differ "\n  " differ)
-    message(FATAL_ERROR "two builds of one source from two folders, under umasks 022 and 002, made different ${where}/:\n  ${differ}\n"
+    message(FATAL_ERROR "two builds of one source from two folders, under umasks 022 and ${mask}, made different "
+      "${where}/:\n  ${differ}\n"
       "(compare them with diffoscope, or readelf -n for the GNU build IDs, in ${first} and ${second})")
   endif()
   list(LENGTH files count)
-  message(STATUS "${count} files of ${where}/ the same in both builds")
+  message(STATUS "${count} files of ${where}/ the same in the builds under umasks 022 and ${mask}")
 endfunction()
-same(prefix "*")
-same(packages "*.deb")
+foreach(other IN LISTS others)
+  string(REPLACE "|" ";" other "${other}")
+  list(GET other 0 name)
+  list(GET other 1 mask)
+  same("${WORK_DIR}/${name}" ${mask} prefix "*")
+  same("${WORK_DIR}/${name}" ${mask} packages "*.deb")
+endforeach()
