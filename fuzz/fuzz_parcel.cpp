@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parcel::TextStream report;
         parcel::Report(report, read, survey, {});
         static_cast<void>(report.Text());
-        static_cast<void>(parcel::Description(survey));
+        static_cast<void>(parcel::Description(read, survey));
         static_cast<void>(parcel::AdjustedCourses(read, survey));
         static_cast<void>(parcel::Drawing(read, survey, "fuzz", true));
     } catch (const parcel::BadInput&) {

@@ -25,9 +25,15 @@ std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& surv
 
 void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, ReportParts parts);
 
-/// "Beginning at the point of beginning; thence N 54°14'47" E 308.06 feet;
-/// ... to the point of beginning, containing ... square feet (... acres)."
-std::string Description(const Survey& survey);
+/// "Beginning at an iron pin ...; thence N 54°14'47" E 308.06 feet; ... to
+/// the point of beginning, containing ... square feet (... acres).": the
+/// point of beginning as the parcel names it ("a point" unnamed), the
+/// adjusted courses to the second and the hundredth (those that nothing
+/// adjusts as entered), and the area that the courses as written enclose.
+/// A description read back is restated as it stands when it is open by no
+/// more than the rounding of its courses, so that described again it is
+/// the same text.
+std::string Description(const Parcel& parcel, const Survey& survey);
 
 /// The adjusted courses, one a line, bearings to the second and distances
 /// to the hundredth, as ReadParcel reads them.

@@ -541,7 +541,8 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
         {"bidi.txt",
          "n10e 100\ns10w 1,00\xE2\x80\xAE"
          "5\nn10w 5\n",
-         "bidi.txt: line 2, column 7: a comma that does not separate thousands: 1,00\\u202e5"},
+         "bidi.txt: line 2, column 7: a decimal comma (a distance takes a point; a comma stands only between "
+         "thousands): 1,00\\u202e5"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunParcel(WriteFile(c.name, c.text));
@@ -615,12 +616,12 @@ TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
     const Outcome description = RunParcel({"--description", WriteFile("small.txt", kSmallTraverse)});
     ASSERT_EQ(description.status, 0) << description.err;
     EXPECT_EQ(description.out,
-              "Beginning at the point of beginning;\n"
+              "Beginning at a point;\n"
               "thence N 0°03'26\" W 199.80 feet;\n"
               "thence S 89°56'34\" E 100.50 feet;\n"
               "thence S 0°03'26\" W 199.60 feet;\n"
               "thence S 89°56'34\" W 100.10 feet to the point of beginning,\n"
-              "containing 20,029.82 square feet (0.46 acres).\n");
+              "containing 20,030.00 square feet (0.46 acres).\n");
 
     // The adjusted courses, as a file and on standard output, read back
     // as a parcel that closes within their rounding.
@@ -692,7 +693,7 @@ TEST_F(ParcelProgram, LeavesNoFileBehindWhenItFails)
         std::string drawing;
         std::string message;
     } cases[] = {
-        {bad, folder + "/parcel.svg", "line 2, column 4: expected a bearing and a distance: N45X 100"},
+        {bad, folder + "/parcel.svg", "line 2, column 4: a character that no bearing holds: N45X 100"},
         {Path("no-such-parcel.txt"), folder + "/parcel.svg", "cannot read"},
         {good, folder + "/no-such-folder/parcel.svg", "cannot write " + folder + "/no-such-folder/parcel.svg"},
         {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg: not a regular file"},
