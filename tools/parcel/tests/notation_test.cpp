@@ -8,8 +8,15 @@
 #include <BuildingShared/UnitConverter.h>
 #include <gtest/gtest.h>
 
+#include "support.h"
+
+#if defined(__GLIBC__)
+#include <iconv.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
@@ -46,6 +53,16 @@ std::string Refusal(const std::string& text)
         return error.what();
     }
     return "";
+}
+
+/// printf's text.
+template <typename... Values>
+std::string Format(const char* format, Values... values)
+{
+    char text[96];
+    const int size = std::snprintf(text, sizeof text, format, values...);
+    EXPECT_GT(size, 0) << format;
+    return size > 0 ? std::string(text) : std::string();
 }
 
 std::string ReportOf(const parcel::Parcel& p)
@@ -274,7 +291,8 @@ TEST(ParcelNotation, NamesTheLikelyEncodingOfAFileNotInUtf8)
         {"n10e 100\nn10e 1\xED\xA0\x80\n",
          "line 2, column 7: not UTF-8: the byte 0xed, \xC3\xAD in Latin-1 (ISO-8859-1) and Windows-1252, the likely "
          "encoding; save the file as UTF-8"},
-        {"\xFF\xFEn\0001\0", "line 1: the file is in UTF-16 (it begins with its byte-order mark); save it as UTF-8"},
+        {std::string("\xFF\xFEn\0\x31\0", 6),
+         "line 1: the file is in UTF-16 (it begins with its byte-order mark); save it as UTF-8"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Refusal(c.text), c.message) << c.text;
@@ -285,6 +303,39 @@ TEST(ParcelNotation, NamesTheLikelyEncodingOfAFileNotInUtf8)
     const std::string written = parcel::AdjustedCourses(p, parcel::Measure(p.courses));
     EXPECT_EQ(written.substr(0, written.find('\n')), "# adjusted by the compass rule: Caf\\xe9 Lot");
 }
+
+#if defined(__GLIBC__)
+// Every byte that is not UTF-8 alone, named as the C library's iconv
+// converts it from Windows-1252 (Latin-1 from 0xA0 on), or with no
+// character where Windows-1252 has none.
+TEST(ParcelNotation, NamesEachByteAsWindows1252HasIt)
+{
+    iconv_t convert = iconv_open("UTF-8", "WINDOWS-1252");
+    if (reinterpret_cast<std::intptr_t>(convert) == -1) {
+        BUILDINGSHARED_PREREQUISITE_MISSING("iconv converts no WINDOWS-1252 (its gconv module, Debian package libc6)");
+    }
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        char in[1] = {static_cast<char>(byte)};
+        char out[8] = {};
+        char* from = in;
+        char* to = out;
+        std::size_t left = 1;
+        std::size_t room = sizeof out;
+        const bool defined = iconv(convert, &from, &left, &to, &room) != static_cast<std::size_t>(-1);
+        static_cast<void>(iconv(convert, nullptr, nullptr, nullptr, nullptr));
+        const std::string message = Refusal("n10e 100\nn10e 1" + std::string(1, static_cast<char>(byte)) + "\n");
+        const std::string hex = Format("0x%02x", byte);
+        const std::string expected =
+            "line 2, column 7: not UTF-8: the byte " + hex +
+            (!defined       ? ""
+             : byte >= 0xA0 ? ", " + std::string(out) + " in Latin-1 (ISO-8859-1) and Windows-1252, the likely encoding"
+                            : ", " + std::string(out) + " in Windows-1252, the likely encoding") +
+            "; save the file as UTF-8";
+        EXPECT_EQ(message, expected) << hex;
+    }
+    iconv_close(convert);
+}
+#endif
 
 // ---- The UTF-8 decoder ----------------------------------------------------
 
@@ -376,11 +427,8 @@ TEST(ParcelShownText, DecodesExactlyTheWellFormedUtf8Sequences)
 
 std::string Packed(bool north, int degrees, int minutes, int tenths_of_seconds, bool east)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%d.%02d%02d%de", north ? 'n' : 's', degrees, minutes, tenths_of_seconds / 10,
-                  tenths_of_seconds % 10);
-    text[std::strlen(text) - 1] = east ? 'e' : 'w';
-    return text;
+    return Format("%c%d.%02d%02d%d%c", north ? 'n' : 's', degrees, minutes, tenths_of_seconds / 10,
+                  tenths_of_seconds % 10, east ? 'e' : 'w');
 }
 
 TEST(ParcelNotation, ShowsACourseThatNothingAdjustsAsEntered)
@@ -450,8 +498,7 @@ TEST(ParcelNotation, ExactlyClosedPolygonsComeBackAsEnteredInEveryOutput)
             }
             const double angle = degrees + minutes / 60.0 + tenths / 36000.0;
             const bool north = angle == 0 || random() % 2 == 0;
-            char feet[32];
-            std::snprintf(feet, sizeof feet, " %.2f\n", std::uniform_int_distribution<int>(100, 99999)(random) / 100.0);
+            const std::string feet = Format(" %.2f\n", std::uniform_int_distribution<int>(100, 99999)(random) / 100.0);
             courses.emplace_back(north ? angle : 180 - angle, Packed(north, degrees, minutes, tenths, true) + feet);
         }
         std::sort(courses.begin(), courses.end());
@@ -529,6 +576,24 @@ TEST(ParcelNotation, DecimalsAreTheLibrarysHundredthsOfTheAngle)
         EXPECT_EQ(parcel::DecimalOf(step), std::string(library)) << packed;
         const std::string reverse = parcel::DecimalOf({-step.x, -step.y});
         EXPECT_EQ(reverse.substr(1, reverse.size() - 2), std::string(library).substr(1, library.size() - 2)) << packed;
+    }
+}
+
+// At the ties of the hundredths, where the direction's last bit decides,
+// a computed step and its mirror in each quadrant show the same digits.
+TEST(ParcelNotation, DecimalsOfAComputedStepAreTheSameInEveryQuadrant)
+{
+    int differ = 0;
+    for (int k = 0; k < 9000; ++k) {
+        const double angle = (k + 0.5) / 100 * std::numbers::pi / 180;
+        const Point step = {std::sin(angle) * 1000, std::cos(angle) * 1000};
+        const std::string digits = parcel::DecimalOf(step).substr(1, parcel::DecimalOf(step).size() - 2);
+        for (const Point mirror : {Point{-step.x, step.y}, Point{step.x, -step.y}, Point{-step.x, -step.y}}) {
+            const std::string other = parcel::DecimalOf(mirror);
+            if (other.substr(1, other.size() - 2) != digits && ++differ < 10) {
+                ADD_FAILURE() << (k + 0.5) / 100 << " degrees: " << parcel::DecimalOf(step) << " and " << other;
+            }
+        }
     }
 }
 
@@ -635,19 +700,15 @@ std::string RandomParcel(std::mt19937& random)
     std::string text = random() % 3 == 0 ? "beginning at pin " + std::to_string(random() % 100) + '\n' : "";
     const int n = std::uniform_int_distribution<int>(3, 12)(random);
     for (int i = 0; i < n; ++i) {
-        char line[80];
         const double scale = random() % 4 == 0 ? 1 : 100;
-        std::snprintf(line, sizeof line, "%c%u.%02u%02u%c %.2f\n", random() % 2 ? 'n' : 's',
-                      static_cast<unsigned>(random() % 90), static_cast<unsigned>(random() % 60),
-                      static_cast<unsigned>(random() % 60), random() % 2 ? 'e' : 'w',
-                      scale * std::uniform_int_distribution<int>(1, 200000)(random) / 100.0);
-        text += line;
+        text += Format("%c%u.%02u%02u%c %.2f\n", random() % 2 ? 'n' : 's', static_cast<unsigned>(random() % 90),
+                       static_cast<unsigned>(random() % 60), static_cast<unsigned>(random() % 60),
+                       random() % 2 ? 'e' : 'w', scale * std::uniform_int_distribution<int>(1, 200000)(random) / 100.0);
     }
     const parcel::Parcel open = Read(text);
     const Point end = parcel::Measure(open.courses).entered.corners.back();
-    char close[40];
-    std::snprintf(close, sizeof close, " %.2f\n", std::hypot(end.x, end.y) + (random() % 100) / 100.0);
-    return text + parcel::PackedOf({-end.x, -end.y}) + close;
+    const double extra = static_cast<double>(random() % 100) / 100.0;
+    return text + parcel::PackedOf({-end.x, -end.y}) + Format(" %.2f\n", std::hypot(end.x, end.y) + extra);
 }
 
 /// The area that the courses of a description enclose, from its text alone:

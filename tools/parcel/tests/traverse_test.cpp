@@ -631,7 +631,8 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         {"n10e 100\ns10w 100 \xE2\x80\xAE"
          "tfel\nn10w 5\n",
          "line 2, column 10: more after the distance: s10w 100 \\u202etfel"},
-        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3, column 3: an exponent in a bearing, or no blank after it: n1e999e 5"},
+        {"n10e 100\n\nn1e999e 5\ns10w 5\n",
+         "line 3, column 3: an exponent in a bearing, or no blank after it: n1e999e 5"},
         {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 10: more after the distance: n10e 100 200"},
         {std::string("n10e 100\ns10w 5\0 junk\nn10w 5\n", 27), "line 2: a NUL byte in the line"},
         {"n45e 100\ns45w 100\n", "a parcel needs at least 3 courses; found 2"},
