@@ -123,30 +123,6 @@ bool Unmoved(const Survey& survey, std::size_t i)
     return std::hypot(adjusted.x - entered.x, adjusted.y - entered.y) <= kUnmovedShare * Length(entered);
 }
 
-/// An adjusted course as the outputs write it: its bearing, packed and to
-/// the second, in decimal degrees, and its length.
-struct Written {
-    std::string bearing;
-    std::string packed;
-    std::string decimal;
-    double feet = 0;
-};
-
-/// Course `i` as adjusted; as entered where the adjustment leaves it, or
-/// where `as_entered` says.
-Written AdjustedCourse(const Parcel& parcel, const Survey& survey, std::size_t i, bool as_entered = false)
-{
-    const Course& course = parcel.courses[i];
-    if (as_entered || Unmoved(survey, i)) {
-        const Point step = survey.entered.steps[i];
-        return {EnteredDegreesMinutesSeconds(course.bearing, step), EnteredPackedOf(course.bearing, step),
-                EnteredDecimalOf(course.bearing, step), course.feet};
-    }
-    const Point step = survey.adjusted.steps[i];
-    return {DegreesMinutesSeconds(step, course.bearing), PackedOf(step, course.bearing),
-            DecimalOf(step, course.bearing), Length(step)};
-}
-
 /// Half a second of bearing turns a course of L feet by L x tan(0.5")
 /// aside, and a length to the hundredth is off by at most 0.005 ft: the
 /// most that writing the courses so can leave them open.
@@ -161,6 +137,19 @@ double RoundingOpening(const Parcel& parcel)
 }
 
 }  // namespace
+
+WrittenCourse AdjustedCourse(const Parcel& parcel, const Survey& survey, std::size_t i, bool as_entered)
+{
+    const Course& course = parcel.courses[i];
+    if (as_entered || Unmoved(survey, i)) {
+        const Point step = survey.entered.steps[i];
+        return {EnteredDegreesMinutesSeconds(course.bearing, step), EnteredPackedOf(course.bearing, step),
+                EnteredDecimalOf(course.bearing, step), course.feet};
+    }
+    const Point step = survey.adjusted.steps[i];
+    return {DegreesMinutesSeconds(step, course.bearing), PackedOf(step, course.bearing),
+            DecimalOf(step, course.bearing), Length(step)};
+}
 
 std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio)
 {
@@ -212,7 +201,7 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
         out << "\nadjusted by the compass rule\n";
         Rows rows = {{"#", "bearing", "decimal", "length ft", "east ft", "north ft"}};
         for (std::size_t i = 0; i < n; ++i) {
-            const Written course = AdjustedCourse(parcel, survey, i);
+            const WrittenCourse course = AdjustedCourse(parcel, survey, i);
             const Point corner = survey.adjusted.corners[i + 1];
             rows.push_back({std::to_string(i + 1), course.bearing, course.decimal, Show(course.feet), Show(corner.x),
                             Show(corner.y)});
@@ -231,7 +220,7 @@ std::string Description(const Parcel& parcel, const Survey& survey)
     const std::size_t n = parcel.courses.size();
     std::string courses;
     for (std::size_t i = 0; i < n; ++i) {
-        const Written course = AdjustedCourse(parcel, survey, i, restated);
+        const WrittenCourse course = AdjustedCourse(parcel, survey, i, restated);
         courses += "thence " + course.bearing + ' ' + WrittenFeet(course.feet, i) + " feet";
         courses += i + 1 < n ? ";\n" : " to the point of beginning,\n";
     }
@@ -249,7 +238,7 @@ std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
     text += parcel.title.empty() ? "" : ": " + Shown(parcel.title);
     text += '\n';
     for (std::size_t i = 0; i < parcel.courses.size(); ++i) {
-        const Written course = AdjustedCourse(parcel, survey, i);
+        const WrittenCourse course = AdjustedCourse(parcel, survey, i);
         std::string feet = WrittenFeet(course.feet, i);
         feet.erase(std::remove(feet.begin(), feet.end(), ','), feet.end());
         text += course.packed + ' ' + feet + '\n';

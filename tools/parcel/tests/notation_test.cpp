@@ -28,6 +28,7 @@
 
 #include "bearing_notation.h"
 #include "courses.h"
+#include "drawing.h"
 #include "figures.h"
 #include "report.h"
 #include "shown_text.h"
@@ -458,6 +459,13 @@ TEST(ParcelNotation, ShowsACourseThatNothingAdjustsAsEntered)
                                                    south,
                                                    "N 60\xC2\xB0"
                                                    "00'00\" W"}));
+    const std::string drawing = parcel::Drawing(p, parcel::Measure(p.courses), "half", true);
+    for (const char* label : {"N 15\xC2\xB0"
+                              "12'41&quot; E 100.00",
+                              "S 15\xC2\xB0"
+                              "12'41&quot; W 100.00"}) {
+        EXPECT_NE(drawing.find(label), std::string::npos) << label << " in the drawing";
+    }
     EXPECT_EQ(
         parcel::AdjustedCourses(p, parcel::Measure(p.courses)),
         "# adjusted by the compass rule\nn15.1241e 100.00\ns60.0000e 100.00\ns15.1241w 100.00\nn60.0000w 100.00\n");
