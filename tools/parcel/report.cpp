@@ -6,6 +6,7 @@
 #include <BuildingShared/UnitConverter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -104,6 +105,13 @@ std::string WrittenFeet(double feet, std::size_t i)
         return text;
     }
     std::string places = ShowPlaces(feet, MisclosurePlaces(feet));
+    // Rounded up to a power of ten (0.000996 to 0.00100), the length read
+    // back takes a place fewer: written so at once, it reads back the same.
+    double shown = 0;
+    const auto [end, error] = std::from_chars(places.data(), places.data() + places.size(), shown);
+    if (error == std::errc() && MisclosurePlaces(shown) != MisclosurePlaces(feet)) {
+        places = ShowPlaces(feet, MisclosurePlaces(shown));
+    }
     if (places.find_first_not_of("0.") == std::string::npos) {
         throw BadInput("adjusted course " + std::to_string(i + 1) + " is too short to write: " + places + " ft");
     }

@@ -708,10 +708,15 @@ std::string RandomParcel(std::mt19937& random)
     std::string text = random() % 3 == 0 ? "beginning at pin " + std::to_string(random() % 100) + '\n' : "";
     const int n = std::uniform_int_distribution<int>(3, 12)(random);
     for (int i = 0; i < n; ++i) {
-        const double scale = random() % 4 == 0 ? 1 : 100;
-        text += Format("%c%u.%02u%02u%c %.2f\n", random() % 2 ? 'n' : 's', static_cast<unsigned>(random() % 90),
+        // Lengths from thousandths of a foot (some written to more places
+        // than the hundredth, near a power of ten) to a hundred thousand feet.
+        const int kind = static_cast<int>(random() % 8);
+        const double scale = kind == 0 ? 0.0001 : kind == 1 ? 0.01 : kind < 4 ? 1 : 100;
+        const int figure = kind == 0 ? std::uniform_int_distribution<int>(95, 105)(random)
+                                     : std::uniform_int_distribution<int>(1, 200000)(random);
+        text += Format("%c%u.%02u%02u%c %.6f\n", random() % 2 ? 'n' : 's', static_cast<unsigned>(random() % 90),
                        static_cast<unsigned>(random() % 60), static_cast<unsigned>(random() % 60),
-                       random() % 2 ? 'e' : 'w', scale * std::uniform_int_distribution<int>(1, 200000)(random) / 100.0);
+                       random() % 2 ? 'e' : 'w', scale * figure / 100.0);
     }
     const parcel::Parcel open = Read(text);
     const Point end = parcel::Measure(open.courses).entered.corners.back();
