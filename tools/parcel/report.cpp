@@ -109,7 +109,7 @@ std::string WrittenFeet(double feet, std::size_t i)
     // back takes a place fewer: written so at once, it reads back the same.
     double shown = 0;
     const auto [end, error] = std::from_chars(places.data(), places.data() + places.size(), shown);
-    if (error == std::errc() && MisclosurePlaces(shown) != MisclosurePlaces(feet)) {
+    if (error == std::errc() && shown > 0 && MisclosurePlaces(shown) != MisclosurePlaces(feet)) {
         places = ShowPlaces(feet, MisclosurePlaces(shown));
     }
     if (places.find_first_not_of("0.") == std::string::npos) {
