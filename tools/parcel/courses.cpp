@@ -268,6 +268,22 @@ std::string NotUtf8(unsigned char byte)
     return text + "; save the file as UTF-8";
 }
 
+/// The spaces that a word processor writes between a number and its unit
+/// or a letter (no-break, narrow no-break, thin and figure spaces), made
+/// blanks of as many bytes in `size` bytes of `text` from `from`, so that
+/// every byte keeps its column.
+void BlankOutSpaces(std::string& text, std::size_t from, std::size_t size)
+{
+    static constexpr std::string_view kSpaces[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE2\x80\x87"};
+    for (std::size_t at = from; at < from + size; ++at) {
+        for (const std::string_view space : kSpaces) {
+            if (std::string_view(text).substr(at, std::min(space.size(), from + size - at)) == space) {
+                text.replace(at, space.size(), space.size(), ' ');
+            }
+        }
+    }
+}
+
 /// The course of a line's text (trimmed, not a comment), `column` giving
 /// the column of a byte of it; what was read but looks wrong in `warning`.
 template <typename Column>
@@ -348,6 +364,9 @@ Parcel ReadLines(std::istream& in)
         const std::size_t not_utf8 = comment ? std::string_view::npos : FirstNotUtf8(text);
         if (not_utf8 != std::string_view::npos) {
             throw BadInput(At(line, column(text, not_utf8), NotUtf8(static_cast<unsigned char>(text[not_utf8]))));
+        }
+        if (!comment) {
+            BlankOutSpaces(raw, static_cast<std::size_t>(text.data() - raw.data()), text.size());
         }
         const std::size_t control = FirstControl(text);
         if (!comment && control != std::string_view::npos) {

@@ -51,7 +51,8 @@ ReadFeet ReadFeetAt(std::string_view text, std::size_t from);
 /// Reads the courses, one a line, as "n54.1446e 308.06" or as a deed writes
 /// them ("N 54°14'46" E 308.06 feet"), each bearing by ReadBearingAt
 /// (bearing_notation.h) and distance by ReadFeetAt, then blanks and a
-/// comment (# ...) or nothing. Blank lines and # comments, indented or not,
+/// comment (# ...) or nothing; the no-break and thin spaces of a word
+/// processor are blanks. Blank lines and # comments, indented or not,
 /// are skipped, a UTF-8 byte-order mark at the start of the file too (and
 /// nowhere else). A line "beginning at ..." before the courses names the
 /// point of beginning. A description as the program writes it reads as its

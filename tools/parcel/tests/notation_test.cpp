@@ -179,6 +179,14 @@ TEST(ParcelNotation, ReadsEveryFormThatADeedIsPastedIn)
         {"n54.1446e 308.06 # the north line", "n54.1446e 308.06"},
         {"n54.1446e 308.06 feet# the north line", "n54.1446e 308.06"},
         {"n54.1446e 308.06#", "n54.1446e 308.06"},
+        // The no-break, narrow no-break and thin spaces of a word processor.
+        {"N\xC2\xA0"
+         "54\xC2\xB0"
+         "14'46\"\xE2\x80\xAF"
+         "E\xC2\xA0"
+         "308.06\xE2\x80\x89"
+         "feet",
+         "n54.1446e 308.06"},
         // A deed's course pasted whole.
         {"thence N 54\xC2\xB0"
          "14'46\" E 308.06 feet, more or less;",
