@@ -305,6 +305,9 @@ Angle AngleAt(std::string_view text, std::size_t& at, std::size_t& last, std::st
             throw NotationError(at,
                                 numbers == 0 ? "no angle after the bearing's north or south letter" : "not a bearing");
         }
+        if (number == ".") {
+            throw NotationError(start, "a point without digits in a bearing");
+        }
         if (!IsPlainNumber(number)) {
             throw NotationError(start + number.find('.', number.find('.') + 1), "a second point in a number");
         }

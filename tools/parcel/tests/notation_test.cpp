@@ -229,6 +229,8 @@ TEST(ParcelNotation, RefusesWhatNoDeedWritesAtItsColumn)
         {"n45-e 100", "line 2, column 4: a sign in a bearing: n45-e 100"},
         {"ninfe 100", "line 2, column 2: no angle after the bearing's north or south letter: ninfe 100"},
         {"N E 100", "line 2, column 3: no angle after the bearing's north or south letter: N E 100"},
+        {"n.e 100", "line 2, column 2: a point without digits in a bearing: n.e 100"},
+        {"N 45.30.15 E 1", "line 2, column 8: a second point in a number: N 45.30.15 E 1"},
         // A decimal comma, pointed at.
         {"n10e 0,500",
          "line 2, column 7: a decimal comma (a distance takes a point; a comma stands only between "
