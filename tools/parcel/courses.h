@@ -42,7 +42,8 @@ struct ReadFeet {
 /// Reads the distance that starts at byte `from` of `text`: a number of
 /// feet, digits with at most one point, "," between groups of three digits
 /// before the point (1,234.56; not 0,500 or 1,5: a decimal comma is
-/// refused); then, at once or after blanks, a unit (ft, ft., feet, foot,
+/// refused), and an exponent for a figure past what digits are typed in
+/// (1e200), no sign; then, at once or after blanks, a unit (ft, ft., feet, foot,
 /// or a mark: ' ’ ′), in any case; then "more or less", after a comma or
 /// not. Throws NotationError (bearing_notation.h) at the byte where it goes
 /// wrong.
