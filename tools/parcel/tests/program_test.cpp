@@ -543,6 +543,11 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
          "5\nn10w 5\n",
          "bidi.txt: line 2, column 7: a decimal comma (a distance takes a point; a comma stands only between "
          "thousands): 1,00\\u202e5"},
+        {"latin-1.txt",
+         "# Lot 7\nN 54\xB0"
+         "14'46\" E 308.06\ns10w 5\nn10w 5\n",
+         "latin-1.txt: line 2, column 5: not UTF-8: the byte 0xb0, \xC2\xB0 in Latin-1 (ISO-8859-1) and "
+         "Windows-1252, the likely encoding; save the file as UTF-8"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunParcel(WriteFile(c.name, c.text));
@@ -635,6 +640,20 @@ TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find("\nclosure     "), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("perimeter   1,401.99 ft"), std::string::npos) << again.out;
+}
+
+// The program reads its own description back, and describes it again the
+// same, the point of beginning that the file names with it.
+TEST_F(ParcelProgram, DescribesItsOwnDescriptionTheSame)
+{
+    const std::string parcel =
+        WriteFile("lot.txt", "beginning at an iron pin at the north-east corner of Lot 4\n" + Slurp(PARCEL_FILE));
+    const Outcome first = RunParcel({"--description", parcel});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out.substr(0, first.out.find('\n')), "Beginning at an iron pin at the north-east corner of Lot 4;");
+    const Outcome again = RunParcel({"--description", WriteFile("described.txt", first.out)});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
 }
 
 TEST_F(ParcelProgram, DrawsTheOutlinesAtTheReportsCorners)
