@@ -39,7 +39,8 @@ Bearing BearingOf(Point step)
     Bearing bearing;
     bearing.seconds = std::llround(degrees * static_cast<double>(kSecondsInDegree));
     // Due north or south the side letter says nothing, due east or west the
-    // meridian's: those take N and E.
+    // meridian's: those take N and E, where no entered course gives its own
+    // (BearingWithLetters).
     bearing.meridian = (step.y >= 0 || bearing.seconds == kQuarterTurnSeconds) ? 'N' : 'S';
     bearing.side = (step.x >= 0 || bearing.seconds == 0) ? 'E' : 'W';
     return bearing;
