@@ -83,8 +83,11 @@ std::string Standard(double least_ratio)
 /// "closes exactly" or "closes at 1:168,000".
 std::string Closes(double perimeter, double misclosure)
 {
-    return !(misclosure * kExactRatio > perimeter) ? "closes exactly"
-                                                   : "closes at " + ClosureRatio(perimeter, misclosure);
+    if (!(misclosure * kExactRatio > perimeter)) {
+        return "closes exactly";
+    }
+    const std::string ratio = ClosureRatio(perimeter, misclosure);
+    return (ratio[0] == '1' ? "closes at " : "closes ") + ratio;
 }
 
 /// "course 1 (line 2, n54.1446e 380.06 ft)".

@@ -101,6 +101,14 @@ std::optional<ContactKind> MeetAt(Segment a, Segment b, bool adjacent, double to
     return std::nullopt;
 }
 
+/// Where the lines through two courses that cross meet.
+Point Crossing(Segment a, Segment b)
+{
+    const double across = Turn(b.from, b.to, a.from);
+    const double t = across / (across - Turn(b.from, b.to, a.to));
+    return {a.from.x + t * (a.to.x - a.from.x), a.from.y + t * (a.to.y - a.from.y)};
+}
+
 /// A course in the sweep: its west end (the south one of a course due
 /// north or south) and its east end.
 struct SweepCourse {
@@ -366,24 +374,29 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
             test(below, above);
         }
     }
-    if (!found || found->kind == ContactKind::kCross) {
+    if (!found) {
         return found;
     }
-    // Several pairs meet at a corner that touches: the lowest numbered of
-    // the courses beside the pair found that meet at the same place.
-    const Point spot = place;
+    // Several pairs meet at one place (the courses on either side of a
+    // corner that touches, the two legs of a corner across a course): the
+    // lowest numbered of the pairs beside the one found that meet there as
+    // it does, a course running along another before one touching it.
+    const Point spot = found->kind == ContactKind::kCross ? Crossing(segment(found->first), segment(found->second))
+                                                          : place;
+    const auto rank = [](ContactKind kind) { return kind == ContactKind::kOverlap ? 0 : 1; };
     Contact best = *found;
     for (const std::size_t i : {found->first + n - 1, found->first + n, found->first + n + 1}) {
         for (const std::size_t j : {found->second + n - 1, found->second + n, found->second + n + 1}) {
             const std::size_t a = std::min(i % n, j % n);
             const std::size_t b = std::max(i % n, j % n);
             Point where;
-            if (a == b || (a == best.first && b == best.second)) {
+            const std::optional<ContactKind> kind = a == b ? std::nullopt : meet(a, b, where);
+            if (!kind || (*kind != found->kind && !(*kind == ContactKind::kOverlap && found->kind == ContactKind::kTouch)) ||
+                Distance(spot, segment(a)) > 2 * tolerance || Distance(spot, segment(b)) > 2 * tolerance) {
                 continue;
             }
-            const std::optional<ContactKind> kind = meet(a, b, where);
-            if (kind == found->kind && Distance(where, spot) <= 2 * tolerance &&
-                (a < best.first || (a == best.first && b < best.second))) {
+            if (rank(*kind) < rank(best.kind) ||
+                (rank(*kind) == rank(best.kind) && (a < best.first || (a == best.first && b < best.second)))) {
                 best = {*kind, a, b};
             }
         }
