@@ -79,8 +79,8 @@ double Report(const char* name, const Traverse& traverse, int runs)
 {
     parcel::SweepCount count;
     const double seconds = Seconds(traverse, runs, count);
-    std::printf("%-22s %7zu courses  %10.6f s  %9zu comparisons  %7zu pairs  %7zu in the line  %8.2f MB held\n",
-                name, traverse.steps.size(), seconds, count.comparisons, count.pairs, count.most_active,
+    std::printf("%-22s %7zu courses  %10.6f s  %9zu comparisons  %7zu pairs  %7zu in the line  %8.2f MB held\n", name,
+                traverse.steps.size(), seconds, count.comparisons, count.pairs, count.most_active,
                 static_cast<double>(count.places) * 48 / 1e6);
     return seconds;
 }

@@ -125,8 +125,7 @@ std::string BlunderNamed(const Parcel& parcel, const Survey& survey, const Blund
 
 /// The likeliest blunders named, at most three, and whether the likeliest
 /// closes within the standard.
-std::vector<std::string> BlundersNamed(const Parcel& parcel, const Survey& survey, double least_ratio,
-                                       bool& explained)
+std::vector<std::string> BlundersNamed(const Parcel& parcel, const Survey& survey, double least_ratio, bool& explained)
 {
     const std::vector<Blunder> blunders = survey.LikeliestBlunders(parcel.courses, least_ratio);
     std::vector<std::string> named;
@@ -178,8 +177,8 @@ void Closure(std::ostream& out, const Parcel& parcel, const Survey& survey, doub
 std::string Courses(const Parcel& parcel, const Contact& contact)
 {
     const char* const kinds[] = {" cross", " touch", " overlap"};
-    return "courses " + std::to_string(contact.first + 1) + " and " + std::to_string(contact.second + 1) +
-           " (lines " + std::to_string(parcel.courses[contact.first].line) + " and " +
+    return "courses " + std::to_string(contact.first + 1) + " and " + std::to_string(contact.second + 1) + " (lines " +
+           std::to_string(parcel.courses[contact.first].line) + " and " +
            std::to_string(parcel.courses[contact.second].line) + ")" + kinds[static_cast<int>(contact.kind)];
 }
 
@@ -221,7 +220,8 @@ std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& surv
         if (!explained) {
             text += "no one course's length or bearing explains it: the nearest is ";
         } else {
-            text += named.size() == 1 ? "the likeliest blunder is " : "the likeliest blunders, as likely as each other, are ";
+            text += named.size() == 1 ? "the likeliest blunder is "
+                                      : "the likeliest blunders, as likely as each other, are ";
         }
         for (std::size_t k = 0; k < named.size(); ++k) {
             text += (k == 0 ? "" : "; or ") + named[k];

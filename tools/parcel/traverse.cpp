@@ -381,8 +381,8 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
     // corner that touches, the two legs of a corner across a course): the
     // lowest numbered of the pairs beside the one found that meet there as
     // it does, a course running along another before one touching it.
-    const Point spot = found->kind == ContactKind::kCross ? Crossing(segment(found->first), segment(found->second))
-                                                          : place;
+    const Point spot =
+        found->kind == ContactKind::kCross ? Crossing(segment(found->first), segment(found->second)) : place;
     const auto rank = [](ContactKind kind) { return kind == ContactKind::kOverlap ? 0 : 1; };
     Contact best = *found;
     for (const std::size_t i : {found->first + n - 1, found->first + n, found->first + n + 1}) {
@@ -391,7 +391,8 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
             const std::size_t b = std::max(i % n, j % n);
             Point where;
             const std::optional<ContactKind> kind = a == b ? std::nullopt : meet(a, b, where);
-            if (!kind || (*kind != found->kind && !(*kind == ContactKind::kOverlap && found->kind == ContactKind::kTouch)) ||
+            if (!kind ||
+                (*kind != found->kind && !(*kind == ContactKind::kOverlap && found->kind == ContactKind::kTouch)) ||
                 Distance(spot, segment(a)) > 2 * tolerance || Distance(spot, segment(b)) > 2 * tolerance) {
                 continue;
             }
@@ -484,8 +485,9 @@ std::vector<Blunder> Survey::LikeliestBlunders(const std::vector<Course>& course
         const double fitted = feet - along;
         if (fitted > 0) {
             const double left = std::hypot(end.x - along * unit.x, end.y - along * unit.y);
-            Blunder b{i, BlunderKind::kLength, {unit.x * fitted, unit.y * fitted}, fitted, perimeter - feet + fitted,
-                      left, false};
+            Blunder b{i,      BlunderKind::kLength,      {unit.x * fitted, unit.y * fitted},
+                      fitted, perimeter - feet + fitted, left,
+                      false};
             for (const double typed : least_ratio > 0 ? Transpositions(feet) : std::vector<double>{}) {
                 const double change = typed - feet;
                 const double gap = std::hypot(end.x + change * unit.x, end.y + change * unit.y);
@@ -503,8 +505,13 @@ std::vector<Blunder> Survey::LikeliestBlunders(const std::vector<Course>& course
         const double reach = std::hypot(rest.x, rest.y);
         if (reach > 0) {
             const double left = std::fabs(reach - length);
-            fits.push_back({{i, BlunderKind::kBearing, {-rest.x / reach * length, -rest.y / reach * length}, length,
-                             perimeter, left, false},
+            fits.push_back({{i,
+                             BlunderKind::kBearing,
+                             {-rest.x / reach * length, -rest.y / reach * length},
+                             length,
+                             perimeter,
+                             left,
+                             false},
                             left});
         }
     }

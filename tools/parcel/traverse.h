@@ -86,11 +86,11 @@ enum class BlunderKind { kLength, kBearing };
 struct Blunder {
     std::size_t course = 0;
     BlunderKind kind = BlunderKind::kLength;
-    Point step;              ///< the course corrected
-    double feet = 0;         ///< its corrected length
-    double perimeter = 0;    ///< with the correction
-    double misclosure = 0;   ///< what is left with the correction
-    bool transposed = false; ///< the length is the entered one with two digits swapped
+    Point step;               ///< the course corrected
+    double feet = 0;          ///< its corrected length
+    double perimeter = 0;     ///< with the correction
+    double misclosure = 0;    ///< what is left with the correction
+    bool transposed = false;  ///< the length is the entered one with two digits swapped
 };
 
 /// The distance as entered with two neighbouring digits swapped, each of
@@ -105,7 +105,7 @@ struct Survey {
     double perimeter = 0;
     double area = 0;           ///< square feet, of the outline as entered
     double adjusted_area = 0;  ///< square feet
-    double tolerance = 0;  ///< ContactTolerance(perimeter)
+    double tolerance = 0;      ///< ContactTolerance(perimeter)
     /// Of the courses as entered; with one, the areas are the net of the
     /// loops, each loop's area signed by the way it runs.
     std::optional<Contact> contact;

@@ -361,24 +361,24 @@ TEST(ParcelContacts, NameThePairAndTheKind)
          {{100, 0}, {100, 100}, {200, 200}, {200, 100}, {100, 100}, {0, 200}, {0, 0}},
          "touch 2 5"},
         // A corner on another course: corner 3 on course 1.
-        {"corner on a course", {{200, 0}, {200, 100}, {150, 100}, {100, 0}, {50, 100}, {0, 100}, {0, 0}},
-         "touch 1 4"},
+        {"corner on a course", {{200, 0}, {200, 100}, {150, 100}, {100, 0}, {50, 100}, {0, 100}, {0, 0}}, "touch 1 4"},
         // Course 3 runs back along course 2.
         {"doubling back", {{100, 0}, {100, 100}, {100, 40}, {0, 40}, {0, 0}}, "overlap 2 3"},
         // Course 4 lies along course 1 without sharing a corner with it.
         {"along a course", {{100, 0}, {100, 50}, {80, 0.003}, {20, 0.003}, {0, 50}, {0, 0}}, "overlap 1 4"},
         // Corner 4 stops 0.004 ft short of course 1, and 0.006 ft.
-        {"near miss within", {{200, 0}, {200, 100}, {100, 100}, {100, 0.004}, {50, 100}, {0, 100}, {0, 0}},
+        {"near miss within",
+         {{200, 0}, {200, 100}, {100, 100}, {100, 0.004}, {50, 100}, {0, 100}, {0, 0}},
          "touch 1 4"},
-        {"near miss beyond", {{200, 0}, {200, 100}, {100, 100}, {100, 0.006}, {50, 100}, {0, 100}, {0, 0}},
-         "none"},
+        {"near miss beyond", {{200, 0}, {200, 100}, {100, 100}, {100, 0.006}, {50, 100}, {0, 100}, {0, 0}}, "none"},
         // Past course 1 by 0.004 ft: a touch, as the near miss of that size is; by 0.006 ft a crossing.
-        {"shallow crossing", {{200, 0}, {200, 100}, {100, 100}, {100, -0.004}, {50, 100}, {0, 100}, {0, 0}},
+        {"shallow crossing",
+         {{200, 0}, {200, 100}, {100, 100}, {100, -0.004}, {50, 100}, {0, 100}, {0, 0}},
          "touch 1 4"},
-        {"crossing", {{200, 0}, {200, 100}, {100, 100}, {100, -0.006}, {50, 100}, {0, 100}, {0, 0}},
-         "cross 1 4"},
+        {"crossing", {{200, 0}, {200, 100}, {100, 100}, {100, -0.006}, {50, 100}, {0, 100}, {0, 0}}, "cross 1 4"},
         // Corner 5 0.004 ft west of course 2, due north: found across the gap east and west.
-        {"near miss beside a meridian", {{100, 0}, {100, 100}, {0, 100}, {0, 60}, {99.996, 50}, {0, 40}, {0, 0}},
+        {"near miss beside a meridian",
+         {{100, 0}, {100, 100}, {0, 100}, {0, 60}, {99.996, 50}, {0, 40}, {0, 0}},
          "touch 2 5"},
         // Two corners 0.003 ft apart, on a diagonal.
         {"corners apart by a hair",
@@ -416,6 +416,8 @@ TEST(ParcelContacts, ToleranceIsOfTheParcelsSize)
     for (const double scale : {1.0, 1e-9, 1e-13, 1e9}) {
         std::vector<Point> a;
         std::vector<Point> b;
+        a.reserve(squares.size());
+        b.reserve(miss.size());
         for (const Point& p : squares) {
             a.push_back({p.x * scale, p.y * scale});
         }
@@ -581,11 +583,13 @@ std::vector<std::string> RandomDeed(std::mt19937& random)
 {
     const int n = std::uniform_int_distribution<int>(4, 30)(random);
     std::vector<double> angles;
+    angles.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         angles.push_back(std::uniform_real_distribution<double>(0, 2 * std::numbers::pi)(random));
     }
     std::sort(angles.begin(), angles.end());
     std::vector<Point> corners;
+    corners.reserve(angles.size());
     for (const double a : angles) {
         const double r = std::uniform_real_distribution<double>(100, 1000)(random);
         corners.push_back({r * std::cos(a), r * std::sin(a)});
@@ -596,7 +600,7 @@ std::vector<std::string> RandomDeed(std::mt19937& random)
         const Point b = corners[(i + 1) % corners.size()];
         const Point step = {b.x - a.x, b.y - a.y};
         char feet[32];
-        std::snprintf(feet, sizeof feet, "%.2f", std::hypot(step.x, step.y));
+        static_cast<void>(std::snprintf(feet, sizeof feet, "%.2f", std::hypot(step.x, step.y)));
         courses.push_back(parcel::PackedOf(step) + ' ' + feet);
     }
     return courses;
@@ -618,7 +622,7 @@ std::string WithBlunder(int kind, std::string bearing, std::string& feet, std::m
     const int degrees = std::stoi(bearing.substr(1));
     if (kind == 0) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.2f", std::stod(feet) + (random() % 2 ? 50.0 : -25.0));
+        static_cast<void>(std::snprintf(text, sizeof text, "%.2f", std::stod(feet) + (random() % 2 ? 50.0 : -25.0)));
         feet = text;
     } else if (kind == 1) {
         if (degrees < 5 || degrees > 85) {
@@ -669,7 +673,9 @@ TEST(ParcelBlunders, EveryKindOfSingleBlunderIsNamed)
             if (bearing.empty()) {
                 continue;
             }
-            courses[k] = bearing + ' ' + feet;
+            courses[k] = bearing;
+            courses[k] += ' ';
+            courses[k] += feet;
             const parcel::Parcel p = Read(Joined(courses));
             const parcel::Survey survey = parcel::Measure(p.courses);
             if (parcel::MeetsStandard(survey, 5000)) {
@@ -716,9 +722,10 @@ TEST(ParcelBlunders, NameBothOfTwoThatExplainTheMisclosureAlike)
     EXPECT_EQ(fits[0].course, 0U);
     EXPECT_EQ(fits[1].course, 2U);
     const std::string report = ReportOf("n30e 200\nn60w 150\ns30e 200\ns60e 150\n", {false, true, 5000});
-    EXPECT_TRUE(Contains(report, "\nblunder     the bearing of course 1 (line 1, n30e 200.00 ft): N 30°00'00\" W (its "
-                                 "quadrant letters) closes exactly\n            or the bearing of course 3 (line 3, "
-                                 "s30e 200.00 ft): S 30°00'00\" W (its quadrant letters) closes exactly\n"))
+    EXPECT_TRUE(Contains(report,
+                         "\nblunder     the bearing of course 1 (line 1, n30e 200.00 ft): N 30°00'00\" W (its "
+                         "quadrant letters) closes exactly\n            or the bearing of course 3 (line 3, "
+                         "s30e 200.00 ft): S 30°00'00\" W (its quadrant letters) closes exactly\n"))
         << report;
 }
 
@@ -735,14 +742,16 @@ TEST(ParcelBlunders, FitsAgreeWithAnIndependentClosedForm)
             const std::string bearing = courses[k].substr(0, space);
             const std::string feet = courses[k].substr(space + 1);
             const int degrees = std::stoi(bearing.substr(1));
-            changed[k] = turned ? bearing[0] + std::to_string(degrees + 7) + bearing.substr(bearing.find('.')) + ' ' + feet
-                                : bearing + ' ' + std::to_string(std::stod(feet) + 40);
+            changed[k] = turned
+                             ? bearing[0] + std::to_string(degrees + 7) + bearing.substr(bearing.find('.')) + ' ' + feet
+                             : bearing + ' ' + std::to_string(std::stod(feet) + 40);
             const parcel::Parcel p = Read(Joined(changed));
             const parcel::Survey survey = parcel::Measure(p.courses);
             const std::vector<parcel::Blunder> fits = survey.LikeliestBlunders(p.courses, 0);
             ASSERT_EQ(fits.size(), 1U) << changed[k];
             EXPECT_EQ(fits[0].course, k) << changed[k];
-            EXPECT_EQ(fits[0].kind, turned ? parcel::BlunderKind::kBearing : parcel::BlunderKind::kLength) << changed[k];
+            EXPECT_EQ(fits[0].kind, turned ? parcel::BlunderKind::kBearing : parcel::BlunderKind::kLength)
+                << changed[k];
             // What the other courses leave to be closed.
             long double ex = 0;
             long double ey = 0;
@@ -804,14 +813,17 @@ TEST(ParcelClosure, StandsOrFallsByTheStandard)
     EXPECT_TRUE(parcel::MeetsStandard(boxed, 707));
     EXPECT_TRUE(parcel::MeetsStandard(boxed, 0));
     // The report of a failed closure states it, names the blunder, and adjusts nothing.
-    const std::string failed = ReportOf("# typed 380.06 for 308.06\nn54.1446e 380.06\ns50.3139e 220.23\n"
-                                        "s9.0525w 253.18\ns79.0652w 264.76\nn46.3812w 247.59\nn33.4124e 108.17\n",
-                                        {false, true, 5000});
-    EXPECT_TRUE(Contains(failed, "\nclosure     1:20.4, worse than the standard of 1:5,000: the courses are not "
-                                 "adjusted\n"))
+    const std::string failed = ReportOf(
+        "# typed 380.06 for 308.06\nn54.1446e 380.06\ns50.3139e 220.23\n"
+        "s9.0525w 253.18\ns79.0652w 264.76\nn46.3812w 247.59\nn33.4124e 108.17\n",
+        {false, true, 5000});
+    EXPECT_TRUE(Contains(failed,
+                         "\nclosure     1:20.4, worse than the standard of 1:5,000: the courses are not "
+                         "adjusted\n"))
         << failed;
-    EXPECT_TRUE(Contains(failed, "\nblunder     the length of course 1 (line 2, n54.1446e 380.06 ft): 308.06 ft (two "
-                                 "digits transposed) closes at 1:168,000\n"))
+    EXPECT_TRUE(Contains(failed,
+                         "\nblunder     the length of course 1 (line 2, n54.1446e 380.06 ft): 308.06 ft (two "
+                         "digits transposed) closes at 1:168,000\n"))
         << failed;
     EXPECT_FALSE(Contains(failed, "adjusted by")) << failed;
     EXPECT_TRUE(Contains(ReportOf(kBox, {false, true, 0}), "\nadjusted area  20,029.82 sq ft"));
@@ -821,9 +833,10 @@ TEST(ParcelClosure, StandsOrFallsByTheStandard)
     const parcel::Parcel triangle = Read("n0e 300\ns53.0748e 233.34\nn90w 400\n");
     const std::vector<std::string> warnings = parcel::SurveyWarnings(triangle, parcel::Measure(triangle.courses), 5000);
     ASSERT_EQ(warnings.size(), 1U);
-    EXPECT_TRUE(Contains(warnings[0], "closure 1:3.50 is worse than the standard of 1:5,000, so nothing adjusted is "
-                                      "written; the likeliest blunder is the length of course 2 (line 2, s53.0748e "
-                                      "233.34 ft): 500.00 ft closes "))
+    EXPECT_TRUE(Contains(warnings[0],
+                         "closure 1:3.50 is worse than the standard of 1:5,000, so nothing adjusted is "
+                         "written; the likeliest blunder is the length of course 2 (line 2, s53.0748e "
+                         "233.34 ft): 500.00 ft closes "))
         << warnings[0];
     // Courses that no one correction closes within the standard: the nearest, said to be no more.
     const parcel::Parcel wild = Read("n10e 100\nn80e 200\ns20w 150\nn70w 90\n");
@@ -832,8 +845,9 @@ TEST(ParcelClosure, StandsOrFallsByTheStandard)
     const std::vector<std::string> said = parcel::SurveyWarnings(wild, off, 5000);
     ASSERT_EQ(said.size(), 1U);
     EXPECT_TRUE(Contains(said[0], "; no one course's length or bearing explains it: the nearest is the ")) << said[0];
-    EXPECT_TRUE(Contains(ReportOf("n10e 100\nn80e 200\ns20w 150\nn70w 90\n", {true, true, 5000}), "\nblunder     none of one course alone; "
-                                                                            "the nearest, the "));
+    EXPECT_TRUE(Contains(ReportOf("n10e 100\nn80e 200\ns20w 150\nn70w 90\n", {true, true, 5000}),
+                         "\nblunder     none of one course alone; "
+                         "the nearest, the "));
 }
 
 TEST(ParcelClosure, IsJudgedByRatioAtAnySize)
@@ -848,7 +862,12 @@ TEST(ParcelClosure, IsJudgedByRatioAtAnySize)
     // walk's rounding, far below a trillionth of the perimeter.
     for (const char* side : {"1e-13", "100", "1e9"}) {
         const std::string s = side;
-        const std::string square = "n0e " + s + "\nn90e " + s + "\ns0e " + s + "\nn90w " + s + '\n';
+        std::string square;
+        for (const char* bearing : {"n0e ", "n90e ", "s0e ", "n90w "}) {
+            square += bearing;
+            square += s;
+            square += '\n';
+        }
         EXPECT_TRUE(parcel::Measure(Read(square).courses).ClosesExactly()) << side;
         EXPECT_TRUE(Contains(ReportOf(square), "\nclosure     closed exactly\n")) << side;
     }
