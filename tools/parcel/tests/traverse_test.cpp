@@ -502,19 +502,24 @@ TEST(ParcelContacts, SweepFindsAPairWheneverAnyPairMeets)
         }
         corners.push_back({0, 0});
         const parcel::Traverse traverse = Through(corners);
-        const bool any = AnyPairMeets(traverse, 0.005);
-        const std::optional<parcel::Contact> found = parcel::FirstContact(traverse, 0.005);
-        meeting += any ? 1 : 0;
-        apart += any ? 0 : 1;
-        ASSERT_EQ(found.has_value(), any) << "trial " << trial;
-        if (found) {
-            const std::size_t i = found->first;
-            const std::size_t j = found->second;
-            const bool around = i == 0 && j == traverse.steps.size() - 1;
-            const parcel::Segment a = {traverse.corners[i], traverse.corners[i + 1]};
-            const parcel::Segment b = {traverse.corners[j], traverse.corners[j + 1]};
-            EXPECT_EQ(around ? parcel::Meet(b, a, true, 0.005) : parcel::Meet(a, b, j == i + 1, 0.005), found->kind)
-                << "trial " << trial;
+        // On the grid, a tolerance of half its step too: the sweep's ends
+        // then fall on the courses due north and south.
+        for (const double tolerance : {0.005, trial % 3 == 0 ? 50.0 : 0.005}) {
+            const bool any = AnyPairMeets(traverse, tolerance);
+            const std::optional<parcel::Contact> found = parcel::FirstContact(traverse, tolerance);
+            meeting += any ? 1 : 0;
+            apart += any ? 0 : 1;
+            ASSERT_EQ(found.has_value(), any) << "trial " << trial << ", tolerance " << tolerance;
+            if (found) {
+                const std::size_t i = found->first;
+                const std::size_t j = found->second;
+                const bool around = i == 0 && j == traverse.steps.size() - 1;
+                const parcel::Segment a = {traverse.corners[i], traverse.corners[i + 1]};
+                const parcel::Segment b = {traverse.corners[j], traverse.corners[j + 1]};
+                EXPECT_EQ(around ? parcel::Meet(b, a, true, tolerance) : parcel::Meet(a, b, j == i + 1, tolerance),
+                          found->kind)
+                    << "trial " << trial;
+            }
         }
     }
     EXPECT_GT(meeting, 300);
