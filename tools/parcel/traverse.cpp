@@ -284,20 +284,26 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
     const std::vector<Point>& p = traverse.corners;
     const std::size_t n = traverse.steps.size();
     const auto segment = [&p](std::size_t i) { return Segment{p[i], p[i + 1]}; };
-    const auto adjacent = [n](std::size_t i, std::size_t j) {
-        return j == i + 1 || i == j + 1 || (n > 1 && ((i == 0 && j == n - 1) || (j == 0 && i == n - 1)));
-    };
-    // The pair's way of meeting and where, with the earlier of two
-    // adjacent courses first (the last before the first).
+    // The length walked to each corner: courses with nothing between them
+    // but courses shorter than the tolerance, all told, follow one another
+    // and meet at their corner as courses side by side do.
+    std::vector<double> walked(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        walked[i + 1] = walked[i] + std::hypot(traverse.steps[i].x, traverse.steps[i].y);
+    }
+    // The pair's way of meeting and where, with the earlier of two courses
+    // that follow one another first (the last before the first).
     const auto meet = [&](std::size_t i, std::size_t j, Point& place) -> std::optional<ContactKind> {
         if (i > j) {
             std::swap(i, j);
         }
-        if (!adjacent(i, j)) {
-            return MeetAt(segment(i), segment(j), false, tolerance, place);
+        if (walked[j] - walked[i + 1] <= tolerance) {
+            return MeetAt(segment(i), segment(j), true, tolerance, place);
         }
-        return j == i + 1 ? MeetAt(segment(i), segment(j), true, tolerance, place)
-                          : MeetAt(segment(j), segment(i), true, tolerance, place);
+        if (walked[n] - walked[j + 1] + walked[i] <= tolerance) {
+            return MeetAt(segment(j), segment(i), true, tolerance, place);
+        }
+        return MeetAt(segment(i), segment(j), false, tolerance, place);
     };
     std::vector<SweepCourse> courses(n);
     // Each course enters the sweep at its west end less the tolerance and
@@ -328,7 +334,7 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
         const double fy = courses[f / 2].west.y;
         return ey != fy ? ey < fy : e < f;
     });
-    c.places = courses.size() + events.size() + n;
+    c.places = walked.size() + courses.size() + events.size() + n;
     SweepLine line(n);
     std::optional<Contact> found;
     Point place;

@@ -71,7 +71,9 @@ struct SweepCount {
 };
 
 /// The first pair of courses found to meet where they should not (the
-/// last and the first meet at the point of beginning), or none. A sweep
+/// last and the first meet at the point of beginning, and courses with
+/// nothing between them but courses shorter than the tolerance meet at
+/// their corner), or none. A sweep
 /// from west to east keeps the courses that it is crossing in their order
 /// from south to north, in a balanced tree, and tests each course only
 /// against its neighbours in that order when they become neighbours:

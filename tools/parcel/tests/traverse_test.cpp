@@ -380,6 +380,11 @@ TEST(ParcelContacts, NameThePairAndTheKind)
         {"near miss beside a meridian",
          {{100, 0}, {100, 100}, {0, 100}, {0, 60}, {99.996, 50}, {0, 40}, {0, 0}},
          "touch 2 5"},
+        // A course of 0.003 ft between two: they meet at its ends as courses side by side do.
+        {"a course shorter than the tolerance", {{100, 0}, {100, 100}, {100.003, 100}, {0, 100.003}, {0, 0}}, "none"},
+        {"running back past a short course",
+         {{100, 0}, {100, 100}, {100.003, 100}, {100.003, 50}, {0, 50}, {0, 0}},
+         "overlap 2 4"},
         // Two corners 0.003 ft apart, on a diagonal.
         {"corners apart by a hair",
          {{100, 0}, {100, 100}, {200, 100.002}, {200, 200}, {100.002, 200}, {100.002, 100.002}, {0, 100}, {0, 0}},
@@ -434,18 +439,32 @@ TEST(ParcelContacts, ToleranceIsOfTheParcelsSize)
     EXPECT_EQ(survey.tolerance, 0.005);
 }
 
-/// Every pair compared: the courses that meet, by the same test as the
-/// sweep's, over all pairs.
-bool AnyPairMeets(const parcel::Traverse& t, double tolerance)
+/// How courses i < j meet, by the same test as the sweep's. They follow
+/// one another where the courses between them, one way round, are no
+/// longer than the tolerance.
+std::optional<parcel::ContactKind> PairMeets(const parcel::Traverse& t, std::size_t i, std::size_t j, double tolerance)
 {
     const std::size_t n = t.steps.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const bool next = j == i + 1;
-            const bool around = i == 0 && j == n - 1;
-            const parcel::Segment a = {t.corners[i], t.corners[i + 1]};
-            const parcel::Segment b = {t.corners[j], t.corners[j + 1]};
-            if (around ? parcel::Meet(b, a, true, tolerance) : parcel::Meet(a, b, next, tolerance)) {
+    const auto between = [&t](std::size_t from, std::size_t to) {
+        long double feet = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            feet += std::hypot(static_cast<long double>(t.steps[k].x), static_cast<long double>(t.steps[k].y));
+        }
+        return feet;
+    };
+    const bool next = between(i + 1, j) <= tolerance;
+    const bool around = !next && between(j + 1, n) + between(0, i) <= tolerance;
+    const parcel::Segment a = {t.corners[i], t.corners[i + 1]};
+    const parcel::Segment b = {t.corners[j], t.corners[j + 1]};
+    return around ? parcel::Meet(b, a, true, tolerance) : parcel::Meet(a, b, next, tolerance);
+}
+
+/// Every pair compared.
+bool AnyPairMeets(const parcel::Traverse& t, double tolerance)
+{
+    for (std::size_t i = 0; i < t.steps.size(); ++i) {
+        for (std::size_t j = i + 1; j < t.steps.size(); ++j) {
+            if (PairMeets(t, i, j, tolerance)) {
                 return true;
             }
         }
@@ -511,13 +530,7 @@ TEST(ParcelContacts, SweepFindsAPairWheneverAnyPairMeets)
             apart += any ? 0 : 1;
             ASSERT_EQ(found.has_value(), any) << "trial " << trial << ", tolerance " << tolerance;
             if (found) {
-                const std::size_t i = found->first;
-                const std::size_t j = found->second;
-                const bool around = i == 0 && j == traverse.steps.size() - 1;
-                const parcel::Segment a = {traverse.corners[i], traverse.corners[i + 1]};
-                const parcel::Segment b = {traverse.corners[j], traverse.corners[j + 1]};
-                EXPECT_EQ(around ? parcel::Meet(b, a, true, tolerance) : parcel::Meet(a, b, j == i + 1, tolerance),
-                          found->kind)
+                EXPECT_EQ(PairMeets(traverse, found->first, found->second, tolerance), found->kind)
                     << "trial " << trial;
             }
         }
@@ -567,7 +580,7 @@ TEST(ParcelContacts, SweepTakesNLogNStepsAndNPlaces)
         EXPECT_GT(count.most_active, n - 10) << teeth << ": every course in the sweep at once";
         EXPECT_LE(static_cast<double>(count.comparisons), 4 * static_cast<double>(n) * log_n) << teeth;
         EXPECT_LE(count.pairs, 3 * n) << teeth;
-        EXPECT_LE(count.places, 4 * n) << teeth;
+        EXPECT_LE(count.places, 6 * n) << teeth;  // a few places a course, never one a pair
     }
     for (const int points : {9001, 15001}) {
         parcel::SweepCount count;
@@ -577,7 +590,7 @@ TEST(ParcelContacts, SweepTakesNLogNStepsAndNPlaces)
         EXPECT_EQ(contact->kind, parcel::ContactKind::kCross) << points;
         EXPECT_LE(count.events, 2 * star.steps.size()) << points;
         EXPECT_LE(count.pairs, 3 * count.events) << points;
-        EXPECT_LE(count.places, 4 * star.steps.size()) << points;
+        EXPECT_LE(count.places, 6 * star.steps.size()) << points;
     }
 }
 
