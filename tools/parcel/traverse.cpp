@@ -114,7 +114,15 @@ Point Crossing(Segment a, Segment b)
 struct SweepCourse {
     Point west;
     Point east;
+    double before = 0;  ///< how far west of its west end it is in the sweep
+    double after = 0;   ///< how far east of its east end
 };
+
+/// True when `a` comes before `b` west to east, the south first at one x.
+bool Before(Point a, Point b)
+{
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
 
 /// Where course `e` is, north or south of the point (x, y), along the line
 /// x: -1 when the point is to the south, 1 to the north, 0 on it. Within
@@ -306,20 +314,38 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
         return MeetAt(segment(i), segment(j), false, tolerance, place);
     };
     std::vector<SweepCourse> courses(n);
-    // Each course enters the sweep at its west end less the tolerance and
-    // leaves at its east end plus it: entering, 2 i; leaving, 2 i + 1.
+    // Each course enters the sweep at its west end and leaves at its east
+    // end (entering, event 2 i; leaving, 2 i + 1). Where the walk turns
+    // back east or west, at a corner that is the west end of both its
+    // courses or the east end of both (and at a point of beginning that the
+    // last course misses), they reach the tolerance beyond it, on the level,
+    // so that courses near the corner east or west are in the sweep with
+    // them. Through any other corner the walk goes on east or west, one
+    // course taking the place of the other, and the two never cross there.
     std::vector<std::size_t> events(2 * n);
+    const bool closed = p[n].x == p[0].x && p[n].y == p[0].y;
     for (std::size_t i = 0; i < n; ++i) {
-        const Point a = p[i];
-        const Point b = p[i + 1];
-        const bool a_first = a.x < b.x || (a.x == b.x && a.y <= b.y);
-        courses[i] = a_first ? SweepCourse{a, b} : SweepCourse{b, a};
+        const bool forward = !Before(p[i + 1], p[i]);  // corner i its west end
+        SweepCourse& course = courses[i];
+        course = forward ? SweepCourse{p[i], p[i + 1]} : SweepCourse{p[i + 1], p[i]};
+        // Corner i is the course before's east end where that course comes
+        // to it from the west; corner i + 1 the next one's west end where
+        // it leaves it eastwards. The last and the first meet only if the
+        // last ends on the point of beginning.
+        const std::size_t before = i > 0 ? i - 1 : n - 1;
+        const std::size_t after = i + 1 < n ? i + 1 : 0;
+        const bool from_west = !Before(p[i], p[before]);
+        const bool to_east = !Before(p[after + 1], p[i + 1]);
+        const bool through_start = (i > 0 || closed) && forward == from_west;
+        const bool through_end = (i + 1 < n || closed) && forward == to_east;
+        (forward ? course.before : course.after) = through_start ? 0 : tolerance;
+        (forward ? course.after : course.before) = through_end ? 0 : tolerance;
         events[2 * i] = 2 * i;
         events[2 * i + 1] = 2 * i + 1;
     }
-    const auto at = [&courses, tolerance](std::size_t event) {
+    const auto at = [&courses](std::size_t event) {
         const SweepCourse& course = courses[event / 2];
-        return event % 2 == 0 ? course.west.x - tolerance : course.east.x + tolerance;
+        return event % 2 == 0 ? course.west.x - course.before : course.east.x + course.after;
     };
     std::sort(events.begin(), events.end(), [&at, &courses](std::size_t e, std::size_t f) {
         const double x = at(e);
@@ -330,8 +356,10 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
         if (e % 2 != f % 2) {
             return e % 2 == 0;  // entering first: courses that meet just there are in the line together
         }
-        const double ey = courses[e / 2].west.y;
-        const double fy = courses[f / 2].west.y;
+        // At one x, from south to north, as a course due north or south is
+        // walked: its south end enters before its north end leaves.
+        const double ey = e % 2 == 0 ? courses[e / 2].west.y : courses[e / 2].east.y;
+        const double fy = f % 2 == 0 ? courses[f / 2].west.y : courses[f / 2].east.y;
         return ey != fy ? ey < fy : e < f;
     });
     c.places = walked.size() + courses.size() + events.size() + n;
@@ -350,10 +378,10 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
     // A course entering at x goes south of another where its west end is
     // south of it there; level with it, where it turns south of it from
     // there (courses that share a corner), then by number.
-    const auto south_of = [&courses, tolerance](std::size_t i, std::size_t j) {
+    const auto south_of = [&courses](std::size_t i, std::size_t j) {
         const SweepCourse& a = courses[i];
         const SweepCourse& b = courses[j];
-        const int side = Side(b, a.west.x - tolerance, a.west.y);
+        const int side = Side(b, a.west.x - a.before, a.west.y);
         if (side != 0) {
             return side < 0;
         }

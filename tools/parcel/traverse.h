@@ -78,7 +78,10 @@ struct SweepCount {
 /// from south to north, in a balanced tree, and tests each course only
 /// against its neighbours in that order when they become neighbours:
 /// O(n log n) steps and O(n) places; it stops at the first pair found.
-/// Of the pairs meeting at one place, the lowest numbered is named.
+/// Of the pairs meeting at one place, the lowest numbered is named. It
+/// finds a pair wherever comparing every pair would, for courses longer
+/// than twice the tolerance; where several courses shorter than that zigzag
+/// within it, a touch among them can go unseen.
 std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, SweepCount* count = nullptr);
 
 /// One course taken as the blunder: its length alone or its bearing alone

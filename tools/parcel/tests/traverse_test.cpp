@@ -393,6 +393,23 @@ TEST(ParcelContacts, NameThePairAndTheKind)
     for (const auto& c : cases) {
         EXPECT_EQ(ContactOf(Through(c.corners)), c.contact) << c.name;
     }
+    // Where the sweep's order of the courses could go wrong: a course due
+    // north (its south end entering before its north end leaves), and a
+    // peak of the walk at the point of beginning, the courses either side
+    // of it in the sweep together only at the peak.
+    const struct {
+        const char* name;
+        std::vector<Point> corners;
+        double tolerance;
+        const char* contact;
+    } orders[] = {
+        {"a course due north crossed", {{-100, 200}, {-100, 0}, {-200, 100}, {0, 0}}, 0.005, "cross 2 4"},
+        {"a peak between crossing courses", {{-100, -200}, {100, 0}, {200, -200}, {0, 0}}, 50, "cross 2 4"},
+        {"a peak, by a hair", {{-100, -200}, {100, 0}, {200, -200}, {0, 0}}, 0.005, "cross 2 4"},
+    };
+    for (const auto& c : orders) {
+        EXPECT_EQ(ContactOf(Through(c.corners), c.tolerance), c.contact) << c.name;
+    }
     // A pentagram: the sweep stops at its first crossing, a pair that crosses.
     const parcel::Parcel star = Read("n18e 100\ns18e 100\nn54w 100\nn90e 100\ns54w 100\n");
     const parcel::Survey survey = parcel::Measure(star.courses);
