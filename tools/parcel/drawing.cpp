@@ -12,6 +12,7 @@
 #include "curve.h"
 #include "drawing_page.h"
 #include "figures.h"
+#include "report.h"
 #include "svg_text.h"
 
 namespace parcel {
@@ -288,8 +289,8 @@ void DrawingPage::CourseLabels()
         } else {
             lines = {{parcel_.courses[i].bearing + " " + Show(parcel_.courses[i].feet), kEntered}};
             if (adjusted_) {
-                const Point step = survey_.adjusted.steps[i];
-                lines.emplace_back(DegreesMinutesSeconds(step) + " " + Show(std::hypot(step.x, step.y)), kAdjusted);
+                const WrittenCourse adjusted = AdjustedCourse(parcel_, survey_, i);
+                lines.emplace_back(adjusted.bearing + " " + Show(adjusted.feet), kAdjusted);
             }
         }
         // A label longer than nine tenths of its course on paper is made
