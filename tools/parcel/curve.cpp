@@ -608,11 +608,12 @@ std::string TwoDigits(long long value)
 Curve AsWritten(const Curve& curve, double radius)
 {
     const long long s = Seconds(curve.delta);
+    const long long degrees = s / kSecondsInDegree;
+    const long long minutes = s / kSecondsInMinute % kSecondsInMinute;
+    const long long seconds = s % kSecondsInMinute;
     Curve written = curve;
     written.radius = radius;
-    written.delta =
-        AngleOf(static_cast<double>(s / kSecondsInDegree), static_cast<double>(s / kSecondsInMinute % kSecondsInMinute),
-                static_cast<double>(s % kSecondsInMinute));
+    written.delta = AngleOf(static_cast<double>(degrees), static_cast<double>(minutes), static_cast<double>(seconds));
     return written;
 }
 
