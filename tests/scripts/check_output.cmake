@@ -2,8 +2,9 @@
 # (the examples), or a message (the refusals of the threats' checks); and
 # that it ends with the status it must, 0 unless it is to fail.
 #   cmake -DEXPECTED=<file> -P check_output.cmake -- <program> [<argument>...]
-#       standard output, with a Windows program's "\r\n" taken as "\n", must
-#       be the file's bytes, and the program must succeed;
+#       standard output must be the file's bytes (a Windows program's "\r\n"
+#       is read as "\n", as execute_process reads every program's), and the
+#       program must succeed;
 #   cmake -DSAYS=<text> [-DFAILS=ON] -P check_output.cmake -- <program> [<argument>...]
 #       standard output and error together must hold <text>, each run of
 #       spaces and line breaks in either taken as one space (so that a
@@ -40,7 +41,6 @@ function(check_output)
     message(FATAL_ERROR "${command} failed (${status}):\n${printed}\n${errors}")
   endif()
   if(DEFINED check_PRINTS)
-    string(REPLACE "\r\n" "\n" printed "${printed}")
     if(NOT printed STREQUAL check_PRINTS)
       message(FATAL_ERROR "${command} printed\n${printed}\nwhere ${check_SHOWN_IN} holds\n${check_PRINTS}")
     endif()
