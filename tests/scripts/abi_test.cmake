@@ -1,5 +1,3 @@
-# A script, not a test's properties: it compares against a file per architecture and shows
-# edited records refused and passed, steps that no single command and regular expression say.
 # The library's ABI against the one recorded for its soname (abi/): abidiff
 # (libabigail) compares the exported functions' symbols and every type that
 # they reach, as the library's debug information (DWARF) describes them:

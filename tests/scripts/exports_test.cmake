@@ -1,5 +1,3 @@
-# A script, not a test's properties: the exported names must be exactly a set,
-# which no regular expression on the output can say.
 # Fails unless the library's dynamic symbol table (an ELF library's, read
 # with nm -D) or export table (a DLL's, read with objdump -p) holds exactly
 # the operations of UnitConverter: no helper, no constant, no template code.

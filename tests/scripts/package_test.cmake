@@ -1,5 +1,3 @@
-# A script, not a test's properties: it builds the packages, then checks each one's files and
-# control fields and runs lintian on each, steps that no single command says.
 # Builds the Debian packages with CPack and checks what each one holds, its
 # control files, and that lintian finds no error and no warning in any.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_TYPE=... -DHOST_BUILT_HERE=ON|OFF

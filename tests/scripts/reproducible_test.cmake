@@ -1,5 +1,3 @@
-# A script, not a test's properties: two whole builds compared file by file, which no single
-# command and regular expression say.
 # Builds the library and its packages twice, from two source folders into
 # two build folders of other names and lengths, one after the other, with
 # SOURCE_DATE_EPOCH set, and fails unless the installed files and the .debs
