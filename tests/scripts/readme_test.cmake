@@ -4,7 +4,7 @@
 # ```text block).
 #   cmake -DREADME=... -DSECTION=<heading> -DSOURCE=<file> -P readme_test.cmake
 #       compares the section's ```cpp block with the source file;
-#   cmake -DREADME=... -DSECTION=<heading> [-DQUICK_START=ON] -P readme_test.cmake -- <program>
+#   cmake -DREADME=... -DSECTION=<heading> [-DQUICK_START=ON] -DCOMMAND_0=<program>... -P readme_test.cmake
 #       runs the program (an emulator first where there is one) and compares
 #       what it prints with the section's output block (check_output.cmake);
 #       with QUICK_START, with the arguments of the example program on the
@@ -61,6 +61,6 @@ if(QUICK_START)
   string(STRIP "${CMAKE_MATCH_1}" arguments)
   separate_arguments(arguments UNIX_COMMAND "${arguments}")
 endif()
-command_after_dashes(program)
+command_from_definitions(program)
 fenced(text shown)
 check_output(COMMAND ${program} ${arguments} PRINTS "${shown}" SHOWN_IN "the README's '${SECTION}'")
