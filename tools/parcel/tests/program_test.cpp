@@ -1246,7 +1246,7 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
 
         const std::optional<Outcome> parsed = RunTool("xmllint", {"--noout", drawing});
         if (!parsed) {
-            BUILDINGSHARED_PREREQUISITE_MISSING("xmllint is not installed (Debian package libxml2-utils)");
+            BUILDINGSHARED_TOOL_MISSING("xmllint", "libxml2-utils");
         }
         EXPECT_EQ(parsed->status, 0) << c.name << ": " << parsed->err;
         EXPECT_EQ(parsed->err, "") << c.name;
@@ -1254,7 +1254,7 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
         const std::string image = drawing + ".png";
         const std::optional<Outcome> rendered = RunTool("rsvg-convert", {"-o", image, drawing});
         if (!rendered) {
-            BUILDINGSHARED_PREREQUISITE_MISSING("rsvg-convert is not installed (Debian package librsvg2-bin)");
+            BUILDINGSHARED_TOOL_MISSING("rsvg-convert", "librsvg2-bin");
         }
         EXPECT_EQ(rendered->status, 0) << c.name << ": " << rendered->err;
         EXPECT_EQ(rendered->err, "") << c.name;
