@@ -31,7 +31,16 @@ const char* const kHelp =
     "DRAWING or FILE - writes to standard output in place of the report. Bad input\n"
     "gets a message naming the file, line and column, exit status 2, no report and\n"
     "no file. Courses that cross, and a closure worse than 1:RATIO, are warned of.\n"
-    "The description and the adjusted courses read back as a parcel's FILE.\n";
+    "The description and the adjusted courses read back as a parcel's FILE.\n"
+    "\n"
+    "Each output goes to a file of its own (standard output is none of them); a\n"
+    "file is replaced only whole, only if the caller could write it (root too:\n"
+    "not one that grants nobody a write) and only if it has no other names (hard\n"
+    "links), keeping its owner, group and permissions. FILE holds at most 16 MiB,\n"
+    "a line at most 4,096 bytes; a message quotes at most 60 characters of a\n"
+    "line, a title keeps 100. A signal that ends the program removes its\n"
+    "temporary files (.parcel-XXXXXX, beside each target) first, but SIGKILL,\n"
+    "which no program can catch, and SIGSTOP, which only stops it.\n";
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& message)
 {
@@ -50,7 +59,13 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             message = "parcel: " + arg + (arg == "--closure" ? " needs a ratio" : " needs a file name") + '\n' + kUsage;
             return std::nullopt;
         } else if (arg == "--svg" || arg == "--adjusted-courses") {
-            (arg == "--svg" ? options.svg : options.adjusted_courses) = args[++i];
+            std::optional<std::string>& target = arg == "--svg" ? options.svg : options.adjusted_courses;
+            if (target) {
+                // The last would win over the first without a word.
+                message = "parcel: " + arg + " given twice: one file an output\n" + kUsage;
+                return std::nullopt;
+            }
+            target = args[++i];
         } else if (arg == "--closure") {
             const std::string& ratio = args[++i];
             const char* end = ratio.data() + ratio.size();

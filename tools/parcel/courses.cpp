@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bearing_notation.h"
+#include "input_text.h"
 #include "plain_text.h"
 #include "shown_text.h"
 
@@ -21,15 +22,27 @@ using CorvaneM0200::Building::Shared::UnitConverter;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+/// A message's words and what it quotes of the input, after the first
+/// ": ", each shortened to kLongestQuote characters, and shown.
+std::string Quoted(const std::string& what)
+{
+    const std::size_t colon = what.find(": ");
+    if (colon == std::string::npos) {
+        return Shown(Excerpt(what, kLongestQuote));
+    }
+    return Shown(Excerpt(std::string_view(what).substr(0, colon), kLongestQuote)) + ": " +
+           Shown(Excerpt(std::string_view(what).substr(colon + 2), kLongestQuote));
+}
+
 std::string At(std::uintmax_t line, const std::string& what)
 {
-    return "line " + std::to_string(line) + ": " + Shown(what);
+    return "line " + std::to_string(line) + ": " + Quoted(what);
 }
 
 /// `column` counts characters from 1, as an editor does.
 std::string At(std::uintmax_t line, std::size_t column, const std::string& what)
 {
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + Shown(what);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + Quoted(what);
 }
 
 /// Where a course line ends: before a CR of a CRLF line end.
@@ -197,7 +210,7 @@ Parcel ReadLines(std::istream& in)
         }
         if (comment) {
             if (parcel.title.empty() && parcel.courses.empty()) {
-                parcel.title = std::string(Trimmed(text.substr(1)));
+                parcel.title = Excerpt(Trimmed(text.substr(1)), kLongestTitle);
             }
             continue;
         }
