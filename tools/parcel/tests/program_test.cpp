@@ -874,6 +874,48 @@ std::string Circle(int n)
     return courses;
 }
 
+TEST_F(ParcelProgram, RunningOutOfMemoryWhileReadingGivesAMessageAndExits2)
+{
+    if (const char* why = MemoryLimitUnusable()) {
+        GTEST_SKIP() << why;
+    }
+    // The most input that is read, 16 MiB, its courses last: the least
+    // address space in which the run does all is searched for; at every
+    // limit tried it does all, or nothing but say so.
+    std::string text;
+    const std::string courses = "n0e 10\nn90e 10\ns45w 14.14\n";
+    while (text.size() + courses.size() + 4000 < 16 << 20) {
+        text += "#" + std::string(3998, 'c') + "\n";
+    }
+    text += courses;
+    const std::string file = WriteFile("big.txt", text);
+    const std::string drawing = Path("big.svg");
+    const Outcome whole = RunParcel({"--svg", drawing, file});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string whole_drawing = Bytes(drawing);
+    std::filesystem::remove(drawing);
+    constexpr long long kPrecision = 256LL << 10;
+    long long enough = 4LL << 30;
+    long long too_little = 0;
+    while (enough - too_little > kPrecision) {
+        const long long limit = too_little + (enough - too_little) / 2;
+        const Outcome run = RunParcel({"--svg", drawing, file}, WithMemory(limit));
+        const std::string at = std::to_string(limit) + " bytes of address space";
+        if (run.status == 0) {
+            enough = limit;
+            EXPECT_TRUE(run.out == whole.out) << at << ": the report cut short, " << run.out.size() << " bytes";
+            EXPECT_TRUE(Bytes(drawing) == whole_drawing) << at;
+            std::filesystem::remove(drawing);
+        } else {
+            too_little = limit;
+            EXPECT_EQ(run.status, 2) << at << ": " << run.err;
+            EXPECT_EQ(run.err, "parcel: out of memory\n") << at;
+            EXPECT_EQ(run.out, "") << at;
+            EXPECT_FALSE(std::filesystem::exists(drawing)) << at;
+        }
+    }
+}
+
 TEST_F(ParcelProgram, RunningOutOfMemoryWhileWritingLeavesEveryTargetAsItWas)
 {
     if (const char* why = MemoryLimitUnusable()) {
