@@ -1528,13 +1528,16 @@ TEST_F(ParcelProgram, InputAndMessagesAreBounded)
         const Outcome run = RunParcel({"--svg", Path("titled.svg"), "--adjusted-courses", "-",
                                        WriteFile("titled.txt", "#" + t.title + "\n" + courses)});
         ASSERT_EQ(run.status, 0) << t.name << ": " << run.err;
-        const std::string shown = Repeated(t.shown, 99);
-        const std::string drawn = Repeated(t.drawn, 99);
-        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-                  "# adjusted by the compass rule: " + shown + ellipsis + "\n")
-            << t.name;
-        EXPECT_NE(Bytes(Path("titled.svg")).find("<title>" + drawn + ellipsis + "</title>"), std::string::npos)
-            << t.name;
+        std::string shown = "# adjusted by the compass rule: ";
+        shown += Repeated(t.shown, 99);
+        shown += ellipsis;
+        shown += '\n';
+        std::string drawn = "<title>";
+        drawn += Repeated(t.drawn, 99);
+        drawn += ellipsis;
+        drawn += "</title>";
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), shown) << t.name;
+        EXPECT_NE(Bytes(Path("titled.svg")).find(drawn), std::string::npos) << t.name;
     }
 }
 
