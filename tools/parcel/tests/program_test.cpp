@@ -61,6 +61,8 @@ namespace {
 
 /// The exit status of a child that could not become user nobody.
 constexpr int kCannotBecomeNobody = 126;
+/// A group that the test's user nobody is in, beside its own.
+constexpr gid_t kNobodysOtherGroup = 65533;
 
 /// How a run of the program differs from a plain one.
 struct Launch {
@@ -72,7 +74,7 @@ struct Launch {
     int in_fd = -1;            ///< else a descriptor of the test's for it (a socket, a folder), if any
     int out_fd = -1;           ///< a descriptor of the test's for its standard output, if any
     bool closed_out = false;   ///< its standard output closed
-    bool as_nobody = false;    ///< run as user and group nobody (65534), without other groups
+    bool as_nobody = false;    ///< run as user and group nobody (65534), with one other group
     std::vector<int> ignored;  ///< signals ignored when it starts, as nohup does
 };
 
@@ -414,7 +416,8 @@ protected:
             }
             // Another user's, last: its files are open already.
             constexpr gid_t kNobody = 65534;
-            if (launch.as_nobody && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            const gid_t other_groups[] = {kNobodysOtherGroup};
+            if (launch.as_nobody && (setgroups(1, other_groups) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
                                      setresuid(kNobody, kNobody, kNobody) != 0)) {
                 _exit(kCannotBecomeNobody);
             }
@@ -1164,9 +1167,10 @@ TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritt
 {
     // While the program waits on the report, its temporary files made, the
     // courses' target becomes a folder: the drawing takes its place, the
-    // courses cannot, and the message says what was written.
+    // courses cannot, and the message says what was written, its names
+    // shown as the input is (the drawing's would clear a terminal).
     const std::string courses = WriteFile("circle.txt", Circle(5000));
-    const std::string drawing = WriteFile("circle.svg", "an older drawing");
+    const std::string drawing = WriteFile("circle\x1b[2J.svg", "an older drawing");
     const std::string adjusted = WriteFile("adjusted.txt", "older courses");
     int ends[2] = {-1, -1};
     ASSERT_EQ(pipe(ends), 0);
@@ -1193,11 +1197,11 @@ TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritt
     const Outcome run = Finish(pid);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "parcel: cannot write " + adjusted + ": not a regular file (written: standard output, " +
-                           drawing + ")\n");
+                           Path("circle\\x1b[2J.svg") + ")\n");
     EXPECT_EQ(printed, RunParcel(courses).out);
     EXPECT_NE(Bytes(drawing), "an older drawing");
     EXPECT_TRUE(std::filesystem::is_directory(adjusted));
-    EXPECT_EQ(Added(dir_name(), {"adjusted.txt", "circle.svg", "circle.txt"}), std::vector<std::string>{})
+    EXPECT_EQ(Added(dir_name(), {"adjusted.txt", "circle\x1b[2J.svg", "circle.txt"}), std::vector<std::string>{})
         << "no temporary left";
 }
 
@@ -1401,24 +1405,32 @@ TEST_F(ParcelProgram, ReplacesOnlyWhatTheCallerCouldWriteKeepingItsOwner)
     const struct {
         const char* name;
         uid_t owner;
+        gid_t group;
         mode_t mode;
         bool by_nobody;  ///< else by root
         bool replaced;
         uid_t owner_after;
+        gid_t group_after;
         std::string message;
     } cases[] = {
-        {"root's read-only file, by nobody", kRoot, 0444, true, false, kRoot, "Permission denied: not replaced"},
-        {"root's 0644 file, by nobody", kRoot, 0644, true, false, kRoot, "Permission denied: not replaced"},
-        {"nobody's read-only file, by root", kNobody, 0444, false, false, kNobody, "nobody may write it: not replaced"},
-        {"nobody's 0640 file, by root", kNobody, 0640, false, true, kNobody, ""},
-        {"nobody's group-writable file, by root", kNobody, 0464, false, true, kNobody, ""},
-        // Nobody may not give a file to root: it becomes nobody's.
-        {"root's 0666 file, by nobody", kRoot, 0666, true, true, kNobody, ""},
+        {"root's read-only file, by nobody", kRoot, kRoot, 0444, true, false, kRoot, kRoot,
+         "Permission denied: not replaced"},
+        {"root's 0644 file, by nobody", kRoot, kRoot, 0644, true, false, kRoot, kRoot,
+         "Permission denied: not replaced"},
+        {"nobody's read-only file, by root", kNobody, kNobody, 0444, false, false, kNobody, kNobody,
+         "nobody may write it: not replaced"},
+        {"nobody's 0640 file, by root", kNobody, kNobody, 0640, false, true, kNobody, kNobody, ""},
+        {"nobody's group-writable file, by root", kNobody, kNobody, 0464, false, true, kNobody, kNobody, ""},
+        // Nobody may not give a file to root: it becomes nobody's, its
+        // group kept where nobody is in it.
+        {"root's 0666 file, by nobody", kRoot, kRoot, 0666, true, true, kNobody, kNobody, ""},
+        {"root's file of a group of nobody's", kRoot, kNobodysOtherGroup, 0664, true, true, kNobody, kNobodysOtherGroup,
+         ""},
     };
     for (const auto& c : cases) {
         const std::string target = folder + "/" + std::to_string(&c - cases) + ".svg";
         std::ofstream(target) << older;
-        ASSERT_EQ(chown(target.c_str(), c.owner, c.owner), 0) << c.name;
+        ASSERT_EQ(chown(target.c_str(), c.owner, c.group), 0) << c.name;
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0) << c.name;
         Launch launch = c.by_nobody ? nobody : Launch{};
         launch.in = PARCEL_FILE;
@@ -1426,7 +1438,7 @@ TEST_F(ParcelProgram, ReplacesOnlyWhatTheCallerCouldWriteKeepingItsOwner)
         struct stat status {};
         ASSERT_EQ(stat(target.c_str(), &status), 0) << c.name;
         EXPECT_EQ(status.st_uid, c.owner_after) << c.name;
-        EXPECT_EQ(status.st_gid, c.owner_after) << c.name << ": the group";
+        EXPECT_EQ(status.st_gid, c.group_after) << c.name << ": the group";
         EXPECT_EQ(status.st_mode & 07777, c.mode) << c.name;
         if (c.replaced) {
             EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
