@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <regex>
+#include <sstream>
 #include <streambuf>
 #include <string>
 
 #include "courses.h"
+#include "drawing.h"
 #include "input_text.h"
+#include "traverse.h"
 
 namespace {
 
@@ -121,6 +125,43 @@ TEST(ParcelInput, ExcerptsKeepWholeCharacters)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parcel::Excerpt(c.text, c.most), c.excerpt) << c.name;
+    }
+}
+
+/// The drawing's page width, as it writes it, for a parcel titled `title`.
+std::string PageWidth(const std::string& title)
+{
+    std::istringstream in("# " + title + "\nn0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    const parcel::Parcel lot = parcel::ReadParcel(in);
+    const std::string svg = parcel::Drawing(lot, parcel::Measure(lot.courses), "name", true);
+    std::smatch width;
+    return std::regex_search(svg, width, std::regex("width=\"([0-9.]+in)\"")) ? width[1].str() : "none";
+}
+
+TEST(ParcelInput, ATitleWidensThePageByItsCharactersWhateverItsBytes)
+{
+    // 90 characters of a title widen the page beyond its least width; each
+    // byte that is not UTF-8 is drawn as one (U+FFFD).
+    const auto repeated = [](const std::string& text) {
+        std::string title;
+        for (int i = 0; i < 90; ++i) {
+            title += text;
+        }
+        return title;
+    };
+    const std::string plain = PageWidth(repeated("o"));
+    ASSERT_NE(plain, "6.50in") << "the test's title does not widen the page";
+    const struct {
+        const char* name;
+        std::string title;
+    } cases[] = {
+        {"continuation bytes", repeated("\x80")},
+        {"lead bytes without their rest", repeated("\xE2")},
+        {"two-byte letters", repeated("\xC3\xA9")},
+        {"Latin-1 letters", repeated("\xE9")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageWidth(c.title), plain) << c.name;
     }
 }
 
