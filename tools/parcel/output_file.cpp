@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,8 +25,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdint>
 #endif
 
 namespace parcel {
@@ -177,10 +176,30 @@ bool SameFile(const std::string& one, const std::string& other)
     return full(one) == full(other);
 }
 
-/// Standard output as a file is not compared on Windows.
-bool IsStandardOutput(const std::string& /*path*/)
+/// The volume and file index of an open file, which name it whatever the
+/// spelling of its path; false where it has none (a console, a pipe).
+bool FileIndex(HANDLE file, BY_HANDLE_FILE_INFORMATION& index)
 {
-    return false;
+    return file != INVALID_HANDLE_VALUE && file != nullptr && GetFileType(file) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(file, &index) != 0;
+}
+
+/// True when standard output is the file `path`.
+bool IsStandardOutput(const std::string& path)
+{
+    BY_HANDLE_FILE_INFORMATION out{};
+    if (!FileIndex(GetStdHandle(STD_OUTPUT_HANDLE), out)) {
+        return false;
+    }
+    HANDLE target = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION index{};
+    const bool same = FileIndex(target, index) && index.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+                      index.nFileIndexHigh == out.nFileIndexHigh && index.nFileIndexLow == out.nFileIndexLow;
+    if (target != INVALID_HANDLE_VALUE) {
+        CloseHandle(target);
+    }
+    return same;
 }
 #else
 constexpr mode_t kPermissionBits = 0777;

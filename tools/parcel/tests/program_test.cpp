@@ -59,10 +59,12 @@
 
 namespace {
 
+#if !defined(_WIN32)
 /// The exit status of a child that could not become user nobody.
 constexpr int kCannotBecomeNobody = 126;
 /// A group that the test's user nobody is in, beside its own.
 constexpr gid_t kNobodysOtherGroup = 65533;
+#endif
 
 /// How a run of the program differs from a plain one.
 struct Launch {
