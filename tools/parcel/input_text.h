@@ -16,9 +16,11 @@ namespace parcel {
 constexpr std::size_t kLongestInput = std::size_t{16} << 20;
 constexpr std::size_t kLongestLine = 4096;
 
-/// The most characters of the input that a message quotes (and of its own
-/// words, which may hold some of it), and that a title keeps.
+/// The most characters of the input that a message quotes, of the
+/// message's own words before the quote (a warning's hold a bearing), and
+/// of a title.
 constexpr std::size_t kLongestQuote = 60;
+constexpr std::size_t kLongestWords = 120;
 constexpr std::size_t kLongestTitle = 100;
 
 /// Everything that `in` holds, up to its end; throws BadInput("cannot read

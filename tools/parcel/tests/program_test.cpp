@@ -1528,6 +1528,12 @@ TEST_F(ParcelProgram, InputAndMessagesAreBounded)
     EXPECT_EQ(wordy.status, 2);
     EXPECT_LT(wordy.err.size(), 250U) << wordy.err;
     EXPECT_NE(wordy.err.find(std::string(59, 'x') + ellipsis + "\n"), std::string::npos) << wordy.err;
+    // A warning's words hold a bearing, which may be long too.
+    const Outcome spaced =
+        RunParcel({"--closure", "0",
+                   WriteFile("spaced.txt", "n0e 100\nN 45°75'00\"" + std::string(1000, ' ') + "E 100\ns45w 100\n")});
+    EXPECT_LT(spaced.err.size(), 400U) << spaced.err;
+    EXPECT_NE(spaced.err.find(ellipsis), std::string::npos) << spaced.err;
     const struct {
         const char* name;
         std::string title;
