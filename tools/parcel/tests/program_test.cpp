@@ -98,13 +98,22 @@ const std::vector<std::pair<int, const char*>>& EndingSignals()
 #if defined(SIGPWR)
         list.emplace_back(SIGPWR, "SIGPWR");
 #endif
+        // Valgrind keeps SIGSTKFLT and SIGRTMAX for itself: a program under
+        // it never gets them.
+        const char* preload = std::getenv("LD_PRELOAD");  // NOLINT(concurrency-mt-unsafe): no thread changes it
+        const bool valgrind = preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos;
 #if defined(SIGSTKFLT)
-        list.emplace_back(SIGSTKFLT, "SIGSTKFLT");
+        if (!valgrind) {
+            list.emplace_back(SIGSTKFLT, "SIGSTKFLT");
+        }
 #endif
 #if defined(SIGRTMIN)
         list.emplace_back(SIGRTMIN, "SIGRTMIN");
         list.emplace_back(SIGRTMIN + 1, "SIGRTMIN+1");
-        list.emplace_back(SIGRTMAX, "SIGRTMAX");
+        list.emplace_back(SIGRTMAX - 1, "SIGRTMAX-1");
+        if (!valgrind) {
+            list.emplace_back(SIGRTMAX, "SIGRTMAX");
+        }
 #endif
         return list;
     }();
@@ -384,6 +393,7 @@ protected:
         if (launch.unread_pipe && (pipe(pipe_ends) != 0 || close(pipe_ends[0]) != 0)) {
             return -1;
         }
+        const std::vector<std::pair<int, const char*>>& ending_signals = EndingSignals();  // made before the fork
         const pid_t pid = fork();
         if (pid == 0) {
             int out_fd = launch.out_fd;
@@ -407,7 +417,7 @@ protected:
             sigset_t none;
             sigemptyset(&none);
             bool signals_ok = sigprocmask(SIG_SETMASK, &none, nullptr) == 0;
-            for (const auto& ending : EndingSignals()) {
+            for (const auto& ending : ending_signals) {
                 const bool ignore =
                     std::find(launch.ignored.begin(), launch.ignored.end(), ending.first) != launch.ignored.end();
                 signals_ok = signals_ok && signal(ending.first, ignore ? SIG_IGN : SIG_DFL) != SIG_ERR;
