@@ -107,7 +107,9 @@ const std::vector<std::pair<int, const char*>>& EndingSignals()
             list.emplace_back(SIGSTKFLT, "SIGSTKFLT");
         }
 #endif
-#if defined(SIGRTMIN)
+#if defined(SIGRTMIN) && !defined(PARCEL_LAUNCHER)
+        // (QEMU's user mode keeps real-time signals of the machine for
+        // itself and maps the program's onto others.)
         list.emplace_back(SIGRTMIN, "SIGRTMIN");
         list.emplace_back(SIGRTMIN + 1, "SIGRTMIN+1");
         list.emplace_back(SIGRTMAX - 1, "SIGRTMAX-1");
