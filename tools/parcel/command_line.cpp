@@ -62,7 +62,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             std::optional<std::string>& target = arg == "--svg" ? options.svg : options.adjusted_courses;
             if (target) {
                 // The last would win over the first without a word.
-                message = "parcel: " + arg + " given twice: one file an output\n" + kUsage;
+                message = "parcel: " + arg + " given twice: each output takes one file\n" + kUsage;
                 return std::nullopt;
             }
             target = args[++i];

@@ -350,7 +350,9 @@ std::string SyncFolder(const std::string& path)
     const std::string folder = FolderOf(path);
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return std::strerror(errno);
+        // A folder that the caller may write but not read (a drop box)
+        // cannot be opened to sync: the rename stands.
+        return errno == EACCES ? "" : std::strerror(errno);
     }
     const bool synced = fsync(fd) == 0 || errno == EINVAL;
     const int error = errno;
@@ -534,11 +536,12 @@ void RequireOneOutputEach(const std::vector<std::string>& paths)
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (SameFile(paths[j], paths[i])) {
-                Fail(paths[i], "the file of another output too (" + Shown(paths[j]) + "): one file an output");
+                Fail(paths[i],
+                     "also the file of another output (" + Shown(paths[j]) + "): each output takes a file of its own");
             }
         }
         if (IsStandardOutput(paths[i])) {
-            Fail(paths[i], "standard output too: one file an output");
+            Fail(paths[i], "it is standard output too: each output takes a file of its own");
         }
     }
 }

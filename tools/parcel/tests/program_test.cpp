@@ -1297,7 +1297,7 @@ TEST_F(ParcelProgram, EachOutputGoesToAFileOfItsOwn)
     const std::string fresh = Path("fresh.txt");
     std::filesystem::create_directory(Path("sub"));
     ASSERT_EQ(symlink(dir_name().c_str(), Path("sub/up").c_str()), 0);  // sub/up/X is X
-    const std::string again = "the file of another output too (";
+    const std::string again = "also the file of another output (";
     const struct {
         const char* name;
         std::vector<std::string> options;
@@ -1335,7 +1335,9 @@ TEST_F(ParcelProgram, EachOutputGoesToAFileOfItsOwn)
     for (const char* option : {"--svg", "--adjusted-courses"}) {
         const Outcome run = RunParcel({option, taken, PARCEL_FILE}, WithOutput(taken));
         EXPECT_EQ(run.status, 2) << option;
-        EXPECT_EQ(run.err, "parcel: cannot write " + taken + ": standard output too: one file an output\n") << option;
+        EXPECT_EQ(run.err, "parcel: cannot write " + taken +
+                               ": it is standard output too: each output takes a file of its own\n")
+            << option;
         EXPECT_EQ(Bytes(taken), "") << option;
     }
     // A new file beside standard output's is its own.
@@ -1359,8 +1361,8 @@ TEST_F(ParcelProgram, TargetNamesAreShownNeverObeyed)
          "parcel: cannot write " + Path("nodir\\x1b]0;PWNED\\x07/x.svg") + ": No such file or directory\n"},
         {"one file twice",
          {"--svg", Path(clear + ".svg"), "--adjusted-courses", Path(clear + ".svg")},
-         "parcel: cannot write " + Path("\\x1b[2J.svg") + ": the file of another output too (" + Path("\\x1b[2J.svg") +
-             "): one file an output\n"},
+         "parcel: cannot write " + Path("\\x1b[2J.svg") + ": also the file of another output (" + Path("\\x1b[2J.svg") +
+             "): each output takes a file of its own\n"},
         {"a folder in its place",
          {"--svg", dir_name() + "/" + clear},
          "parcel: cannot write " + Path("\\x1b[2J") + ": not a regular file\n"},
@@ -1465,6 +1467,18 @@ TEST_F(ParcelProgram, ReplacesOnlyWhatTheCallerCouldWriteKeepingItsOwner)
         }
     }
     EXPECT_EQ(Listing(folder).size(), std::size(cases)) << "no temporary left";
+
+    // A drop box, which nobody may write but not read: the new file is put
+    // there, though the folder cannot be opened to sync it.
+    const std::string drop_box = Path("drop box");
+    ASSERT_TRUE(std::filesystem::create_directory(drop_box));
+    ASSERT_EQ(chmod(drop_box.c_str(), 0333), 0);
+    Launch dropping = nobody;
+    dropping.in = PARCEL_FILE;
+    const Outcome dropped = RunParcel({"--svg", drop_box + "/parcel.svg", "-"}, dropping);
+    EXPECT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_TRUE(Bytes(drop_box + "/parcel.svg") == Bytes(PARCEL_DRAWING));
+    EXPECT_EQ(Listing(drop_box), std::vector<std::string>{"parcel.svg"}) << "no temporary left";
 }
 
 TEST_F(ParcelProgram, AnUntitledDrawingIsTitledWithTheFilesNameAlone)
