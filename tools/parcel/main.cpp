@@ -95,7 +95,7 @@ std::vector<Output> Texts(const Options& options, const parcel::Parcel& parcel, 
         output(*options.adjusted_courses, parcel::AdjustedCourses(parcel, survey));
     }
     if (options.description) {
-        printed = parcel::Description(survey);
+        printed = parcel::Description(parcel, survey);
     } else if (options.svg != kStandardOutput && options.adjusted_courses != kStandardOutput) {
         parcel::TextStream report;
         parcel::Report(report, parcel, survey, options.parts);

@@ -6,7 +6,10 @@
 #include <BuildingShared/UnitConverter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <numbers>
+#include <sstream>
 #include <vector>
 
 #include "bearing_notation.h"
@@ -17,17 +20,7 @@
 namespace parcel {
 namespace {
 
-using CorvaneM0200::DVec3d;
-using CorvaneM0200::Utf8String;
 using CorvaneM0200::Building::Shared::UnitConverter;
-
-/// The bearing that the library writes for a step, in decimal degrees.
-std::string Decimal(Point step)
-{
-    Utf8String written;
-    UnitConverter::DirectionToMeetsAndBoundsString(written, DVec3d::From(step.x, step.y, 0));
-    return written;
-}
 
 /// The foot of the library's metric figures: 1 m = 3.28084 ft, neither the
 /// international foot (0.3048 m exactly) nor the US survey foot.
@@ -92,7 +85,7 @@ void Closure(std::ostream& out, const Survey& survey)
         << " of the point of beginning\n"
         << "closure     " << ClosureRatio(survey.perimeter, misclosure) << '\n'
         << "closing     " << DegreesMinutesSeconds(closing) << "  " << ShowPlaces(misclosure, places) << " ft ("
-        << Decimal(closing) << "), from corner " << n << " to the point of beginning\n";
+        << DecimalOf(closing) << "), from corner " << n << " to the point of beginning\n";
 }
 
 /// "courses 2 and 4 (lines 3 and 5)".
@@ -103,23 +96,68 @@ std::string Courses(const Parcel& parcel, const Crossing& crossing)
            std::to_string(parcel.courses[crossing.second].line) + ")";
 }
 
-/// The length of adjusted course `i` as written: to the hundredth, or to
-/// the places that show it as more than nothing, so that it reads back.
-std::string WrittenFeet(Point step, std::size_t i)
+/// A length as written: to the hundredth, or to the places that show it as
+/// more than nothing, so that it reads back; `i` names its course.
+std::string WrittenFeet(double feet, std::size_t i)
 {
-    const double feet = Length(step);
     std::string text = Show(feet);
     if (text != "0.00") {
         return text;
     }
     std::string places = ShowPlaces(feet, MisclosurePlaces(feet));
+    // Rounded up to a power of ten (0.000996 to 0.00100), the length read
+    // back takes a place fewer: written so at once, it reads back the same.
+    double shown = 0;
+    const auto [end, error] = std::from_chars(places.data(), places.data() + places.size(), shown);
+    if (error == std::errc() && shown > 0 && MisclosurePlaces(shown) != MisclosurePlaces(feet)) {
+        places = ShowPlaces(feet, MisclosurePlaces(shown));
+    }
     if (places.find_first_not_of("0.") == std::string::npos) {
         throw BadInput("adjusted course " + std::to_string(i + 1) + " is too short to write: " + places + " ft");
     }
     return places;
 }
 
+/// A course that the adjustment moves by less than this share of its
+/// length keeps its direction and length: the change is the rounding of
+/// the trigonometry and the sums, not the adjustment's, and the course is
+/// written as entered, to the same second and hundredth.
+constexpr double kUnmovedShare = 1e-9;
+
+bool Unmoved(const Survey& survey, std::size_t i)
+{
+    const Point entered = survey.entered.steps[i];
+    const Point adjusted = survey.adjusted.steps[i];
+    return std::hypot(adjusted.x - entered.x, adjusted.y - entered.y) <= kUnmovedShare * Length(entered);
+}
+
+/// Half a second of bearing turns a course of L feet by L x tan(0.5")
+/// aside, and a length to the hundredth is off by at most 0.005 ft: the
+/// most that writing the courses so can leave them open.
+double RoundingOpening(const Parcel& parcel)
+{
+    const double half_second = std::tan(0.5 / 3600 * std::numbers::pi / 180);
+    double opening = 0;
+    for (const Course& course : parcel.courses) {
+        opening += 0.005 + course.feet * half_second;
+    }
+    return opening;
+}
+
 }  // namespace
+
+WrittenCourse AdjustedCourse(const Parcel& parcel, const Survey& survey, std::size_t i, bool as_entered)
+{
+    const Course& course = parcel.courses[i];
+    if (as_entered || Unmoved(survey, i)) {
+        const Point step = survey.entered.steps[i];
+        return {EnteredDegreesMinutesSeconds(course.bearing, step), EnteredPackedOf(course.bearing, step),
+                EnteredDecimalOf(course.bearing, step), course.feet};
+    }
+    const Point step = survey.adjusted.steps[i];
+    return {DegreesMinutesSeconds(step, course.bearing), PackedOf(step, course.bearing),
+            DecimalOf(step, course.bearing), Length(step)};
+}
 
 std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio)
 {
@@ -152,8 +190,9 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
             const Point step = survey.entered.steps[i];
             const Point corner = survey.entered.corners[i + 1];
             rows.push_back({std::to_string(i + 1), parcel.courses[i].bearing,
-                            EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step), Decimal(step),
-                            Show(parcel.courses[i].feet), Show(corner.x), Show(corner.y)});
+                            EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step),
+                            EnteredDecimalOf(parcel.courses[i].bearing, step), Show(parcel.courses[i].feet),
+                            Show(corner.x), Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, true, false, false, false});
         out << '\n';
@@ -170,26 +209,35 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
         out << "\nadjusted by the compass rule\n";
         Rows rows = {{"#", "bearing", "decimal", "length ft", "east ft", "north ft"}};
         for (std::size_t i = 0; i < n; ++i) {
-            const Point step = survey.adjusted.steps[i];
+            const WrittenCourse course = AdjustedCourse(parcel, survey, i);
             const Point corner = survey.adjusted.corners[i + 1];
-            rows.push_back({std::to_string(i + 1), DegreesMinutesSeconds(step), Decimal(step), Show(Length(step)),
-                            Show(corner.x), Show(corner.y)});
+            rows.push_back({std::to_string(i + 1), course.bearing, course.decimal, Show(course.feet), Show(corner.x),
+                            Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, false, false, false});
         out << "\nadjusted area  " << Area(survey.adjusted_area) << '\n';
     }
 }
 
-std::string Description(const Survey& survey)
+std::string Description(const Parcel& parcel, const Survey& survey)
 {
-    std::string text = "Beginning at the point of beginning;\n";
-    const std::vector<Point>& steps = survey.adjusted.steps;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        text += "thence " + DegreesMinutesSeconds(steps[i]) + ' ' + WrittenFeet(steps[i], i) + " feet";
-        text += i + 1 < steps.size() ? ";\n" : " to the point of beginning,\n";
+    // A description read back is an adjusted parcel already, open only by
+    // the rounding of its courses: adjusted again, it would move about by
+    // that rounding; it is restated as written.
+    const bool restated = parcel.described && survey.Misclosure() <= RoundingOpening(parcel) * (1 + 1e-9);
+    const std::size_t n = parcel.courses.size();
+    std::string courses;
+    for (std::size_t i = 0; i < n; ++i) {
+        const WrittenCourse course = AdjustedCourse(parcel, survey, i, restated);
+        courses += "thence " + course.bearing + ' ' + WrittenFeet(course.feet, i) + " feet";
+        courses += i + 1 < n ? ";\n" : " to the point of beginning,\n";
     }
-    return text + "containing " + Show(survey.adjusted_area) + " square feet (" +
-           Show(survey.adjusted_area / kSquareFeetPerAcre) + " acres).\n";
+    // The area that the courses as written enclose, as they read back.
+    std::istringstream written(courses);
+    const double area = std::fabs(TwiceSignedArea(Walk(ReadParcel(written).courses).Outline())) / 2;
+    const std::string beginning = parcel.beginning.empty() ? "a point" : Shown(parcel.beginning);
+    return "Beginning at " + beginning + ";\n" + courses + "containing " + Show(area) + " square feet (" +
+           Show(area / kSquareFeetPerAcre) + " acres).\n";
 }
 
 std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
@@ -197,11 +245,11 @@ std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
     std::string text = "# adjusted by the compass rule";
     text += parcel.title.empty() ? "" : ": " + Shown(parcel.title);
     text += '\n';
-    for (std::size_t i = 0; i < survey.adjusted.steps.size(); ++i) {
-        const Point step = survey.adjusted.steps[i];
-        std::string feet = WrittenFeet(step, i);
+    for (std::size_t i = 0; i < parcel.courses.size(); ++i) {
+        const WrittenCourse course = AdjustedCourse(parcel, survey, i);
+        std::string feet = WrittenFeet(course.feet, i);
         feet.erase(std::remove(feet.begin(), feet.end(), ','), feet.end());
-        text += PackedOf(step) + ' ' + feet + '\n';
+        text += course.packed + ' ' + feet + '\n';
     }
     return text;
 }

@@ -607,7 +607,13 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
         {"bidi.txt",
          "n10e 100\ns10w 1,00\xE2\x80\xAE"
          "5\nn10w 5\n",
-         "bidi.txt: line 2, column 7: a comma that does not separate thousands: 1,00\\u202e5"},
+         "bidi.txt: line 2, column 7: a decimal comma (a distance takes a point; a comma stands only between "
+         "thousands): 1,00\\u202e5"},
+        {"latin-1.txt",
+         "# Lot 7\nN 54\xB0"
+         "14'46\" E 308.06\ns10w 5\nn10w 5\n",
+         "latin-1.txt: line 2, column 5: not UTF-8: the byte 0xb0, \xC2\xB0 in Latin-1 (ISO-8859-1) and "
+         "Windows-1252, the likely encoding; save the file as UTF-8"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunParcel(WriteFile(c.name, c.text));
@@ -681,12 +687,12 @@ TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
     const Outcome description = RunParcel({"--description", WriteFile("small.txt", kSmallTraverse)});
     ASSERT_EQ(description.status, 0) << description.err;
     EXPECT_EQ(description.out,
-              "Beginning at the point of beginning;\n"
+              "Beginning at a point;\n"
               "thence N 0°03'26\" W 199.80 feet;\n"
               "thence S 89°56'34\" E 100.50 feet;\n"
               "thence S 0°03'26\" W 199.60 feet;\n"
               "thence S 89°56'34\" W 100.10 feet to the point of beginning,\n"
-              "containing 20,029.82 square feet (0.46 acres).\n");
+              "containing 20,030.00 square feet (0.46 acres).\n");
 
     // The adjusted courses, as a file and on standard output, read back
     // as a parcel that closes within their rounding.
@@ -700,6 +706,20 @@ TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find("\nclosure     "), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("perimeter   1,401.99 ft"), std::string::npos) << again.out;
+}
+
+// The program reads its own description back, and describes it again the
+// same, the point of beginning that the file names with it.
+TEST_F(ParcelProgram, DescribesItsOwnDescriptionTheSame)
+{
+    const std::string parcel =
+        WriteFile("lot.txt", "beginning at an iron pin at the north-east corner of Lot 4\n" + Slurp(PARCEL_FILE));
+    const Outcome first = RunParcel({"--description", parcel});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out.substr(0, first.out.find('\n')), "Beginning at an iron pin at the north-east corner of Lot 4;");
+    const Outcome again = RunParcel({"--description", WriteFile("described.txt", first.out)});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
 }
 
 TEST_F(ParcelProgram, DrawsTheOutlinesAtTheReportsCorners)
@@ -758,7 +778,7 @@ TEST_F(ParcelProgram, LeavesNoFileBehindWhenItFails)
         std::string drawing;
         std::string message;
     } cases[] = {
-        {bad, folder + "/parcel.svg", "line 2, column 4: expected a bearing and a distance: N45X 100"},
+        {bad, folder + "/parcel.svg", "line 2, column 4: a character that no bearing holds: N45X 100"},
         {Path("no-such-parcel.txt"), folder + "/parcel.svg", "cannot read"},
         {good, folder + "/no-such-folder/parcel.svg", "cannot write " + folder + "/no-such-folder/parcel.svg"},
         {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg: not a regular file"},

@@ -296,7 +296,7 @@ TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToSho
         << report;
     EXPECT_TRUE(Contains(report,
                          "closing     N 90\xC2\xB0"
-                         "00'00\" W  1,234.5000 ft (s90.00w)"))
+                         "00'00\" W  1,234.5000 ft (n90.00w)"))
         << report;
     EXPECT_TRUE(Contains(report, "closure     1:2.24\n")) << report;
     // 100 ft exactly: the first misclosure of three whole digits.
@@ -473,7 +473,7 @@ TEST(ParcelBearings, AsEnteredShowTheirTypedSecondsAHalfSecondUp)
          "N 46\xC2\xB0"
          "00'00\" E"},
         {"s89.59595w",
-         "N 90\xC2\xB0"
+         "S 90\xC2\xB0"
          "00'00\" W"},
         {"S 9 05 25.5 W",
          "S 9\xC2\xB0"
@@ -487,7 +487,7 @@ TEST(ParcelBearings, AsEnteredShowTheirTypedSecondsAHalfSecondUp)
          "12'40\" E"},
         {"s0.00004w",
          "S 0\xC2\xB0"
-         "00'00\" E"},
+         "00'00\" W"},
         {"n54.1446e",
          "N 54\xC2\xB0"
          "14'46\" E"},
@@ -527,7 +527,7 @@ TEST(ParcelCourses, ReadADeedsNotationAsThePackedForm)
         {"N 54°14'46\" E", "n54.1446e"},  {"n54°14'46\"e", "n54.1446e"},   {"S 9°05'25\" W", "s9.0525w"},
         {"S 9 05 25 W", "s9.0525w"},      {"N 45° E", "n45.0000e"},        {"N 45°30' W", "n45.3000w"},
         {"s 3°4'5.25\" e", "s3.040525e"}, {"N 12°34'56'' E", "n12.3456e"}, {"N 12º34′56″ E", "n12.3456e"},
-        {"n54.1446e", "n54.1446e"},       {"N54.1446E", "n54.1446e"},      {"n 45e", "n 45e"},
+        {"n54.1446e", "n54.1446e"},       {"N54.1446E", "n54.1446e"},      {"n 45e", "n45e"},
     };
     for (const auto& c : cases) {
         std::string warning;
@@ -597,8 +597,8 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         const char* message;
     } cases[] = {
         {"n10e 100\n# a comment\nN45X 100\ns10w 100\n",
-         "line 3, column 4: expected a bearing and a distance: N45X 100"},
-        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2, column 1: not a bearing: n45.5.5e"},
+         "line 3, column 4: a character that no bearing holds: N45X 100"},
+        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2, column 6: a second point in a number: n45.5.5e 100"},
         {"n10e 100\ns10w abc\nn10w 5\n", "line 2, column 6: not a distance: abc"},
         {"n10e 100\ns10w 5x\nn10w 5\n", "line 2, column 6: not a distance: 5x"},
         {"n10e 100\ns10w 1,00.5\nn10w 5\n", "line 2, column 7: a comma that does not separate thousands: 1,00.5"},
@@ -613,12 +613,12 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         {"n10e 100\ns10w 12,34.5\nn10w 5\n", "line 2, column 8: a comma that does not separate thousands: 12,34.5"},
         {"n10e 100\ns10w 1234,567\nn10w 5\n", "line 2, column 10: a comma that does not separate thousands: 1234,567"},
         // The character that no bearing holds, by its column.
-        {"n10e 100\ns9.0525x 100\nn10w 5\n", "line 2, column 8: expected a bearing and a distance: s9.0525x 100"},
-        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n", "line 2, column 3: not a bearing: \xC2\xB0s9.0525w"},
+        {"n10e 100\ns9.0525x 100\nn10w 5\n", "line 2, column 8: a character that no bearing holds: s9.0525x 100"},
+        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n", "line 2, column 3: not a bearing: \xC2\xB0s9.0525w 100"},
         {"n10e 100\nN 9\xC2\xB0"
          "05'2a\" W 100\nn10w 5\n",
-         "line 2, column 9: not a bearing: N 9\xC2\xB0"
-         "05'2a\" W"},
+         "line 2, column 9: a character that no bearing holds: N 9\xC2\xB0"
+         "05'2a\" W 100"},
         // Control characters inside a course: refused, and shown escaped.
         {"n10e 100\ns10w\v100\nn10w 5\n", "line 2, column 5: a control character in a course: s10w\\x0b100"},
         {"n10e 100\ns10w 100\f\nn10w 5\n", "line 2, column 9: a control character in a course: s10w 100\\x0c"},
@@ -630,9 +630,10 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
          "line 2, column 11: a control character in a course: s10w 100 \\u202e\\x7f"},
         {"n10e 100\ns10w 100 \xE2\x80\xAE"
          "tfel\nn10w 5\n",
-         "line 2, column 4: expected a bearing and a distance: s10w 100 \\u202etfel"},
-        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3, column 1: bearing number out of range: n1e999e"},
-        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 4: expected a bearing and a distance: n10e 100 200"},
+         "line 2, column 10: more after the distance: s10w 100 \\u202etfel"},
+        {"n10e 100\n\nn1e999e 5\ns10w 5\n",
+         "line 3, column 3: an exponent in a bearing, or no blank after it: n1e999e 5"},
+        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 10: more after the distance: n10e 100 200"},
         {std::string("n10e 100\ns10w 5\0 junk\nn10w 5\n", 27), "line 2: a NUL byte in the line"},
         {"n45e 100\ns45w 100\n", "a parcel needs at least 3 courses; found 2"},
         {"", "a parcel needs at least 3 courses; found 0"},
@@ -651,13 +652,13 @@ TEST(ParcelDescription, WritesTheAdjustedCoursesAsADeedDoes)
 {
     const parcel::Parcel p = Read(kBox);
     const parcel::Survey survey = parcel::Measure(p.courses);
-    EXPECT_EQ(parcel::Description(survey),
-              "Beginning at the point of beginning;\n"
+    EXPECT_EQ(parcel::Description(p, survey),
+              "Beginning at a point;\n"
               "thence N 0°03'26\" W 199.80 feet;\n"
               "thence S 89°56'34\" E 100.50 feet;\n"
               "thence S 0°03'26\" W 199.60 feet;\n"
               "thence S 89°56'34\" W 100.10 feet to the point of beginning,\n"
-              "containing 20,029.82 square feet (0.46 acres).\n");
+              "containing 20,030.00 square feet (0.46 acres).\n");
     EXPECT_EQ(parcel::AdjustedCourses(p, survey),
               "# adjusted by the compass rule: four courses\nn0.0326w 199.80\ns89.5634e 100.50\ns0.0326w 199.60\n"
               "s89.5634w 100.10\n");
@@ -717,7 +718,7 @@ TEST(ParcelDescription, BothOutputsReadBackAsTheAdjustedParcel)
         text += parcel::PackedOf({-end.x, -end.y}) + ' ' + std::to_string(std::hypot(end.x, end.y) + 0.5) + '\n';
         const parcel::Parcel p = Read(text);
         const parcel::Survey survey = parcel::Measure(p.courses);
-        const std::string description = parcel::Description(survey);
+        const std::string description = parcel::Description(p, survey);
         for (const std::string& written : {description, parcel::AdjustedCourses(p, survey)}) {
             const parcel::Parcel again = Read(written);
             ASSERT_EQ(again.courses.size(), p.courses.size()) << written;
@@ -733,17 +734,19 @@ TEST(ParcelDescription, BothOutputsReadBackAsTheAdjustedParcel)
                                                                                      << written;
             }
         }
-        // The description's area and acres are the adjusted parcel's.
-        EXPECT_TRUE(Contains(description, "containing " + parcel::Show(survey.adjusted_area) + " square feet (" +
-                                              parcel::Show(survey.adjusted_area / parcel::kSquareFeetPerAcre) +
-                                              " acres).\n"))
+        // The description's area and acres are those of its courses as
+        // written, as they read back.
+        const double area = parcel::Measure(Read(description).courses).area;
+        EXPECT_TRUE(Contains(description, "containing " + parcel::Show(area) + " square feet (" +
+                                              parcel::Show(area / parcel::kSquareFeetPerAcre) + " acres).\n"))
             << description;
     }
     // A course that no number of places shows as more than nothing is refused.
-    parcel::Survey tiny = parcel::Measure(Read("n0e 100\nn90e 100\ns45w 141.4213562373095\n").courses);
+    const parcel::Parcel tiny_parcel = Read("n0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    parcel::Survey tiny = parcel::Measure(tiny_parcel.courses);
     tiny.adjusted.steps[1] = {1e-14, 0};
     try {
-        parcel::Description(tiny);
+        parcel::Description(tiny_parcel, tiny);
         ADD_FAILURE() << "a course of 1e-14 ft was written";
     } catch (const BadInput& error) {
         EXPECT_EQ(std::string(error.what()), "adjusted course 2 is too short to write: 0.000000000000 ft");
@@ -765,7 +768,7 @@ TEST(ParcelReport, LeavesOutWhatItIsAskedTo)
     ASSERT_NE(summary, std::string::npos);
     ASSERT_NE(adjustment, std::string::npos);
     EXPECT_TRUE(
-        Contains(full.substr(0, summary), "\n1  n0e     N 0°00'00\" E   n0.00w      200.00     0.00    200.00\n"))
+        Contains(full.substr(0, summary), "\n1  n0e     N 0°00'00\" E   n0.00e      200.00     0.00    200.00\n"))
         << full;
     EXPECT_EQ(ReportOf(kBox, {true, false}), full.substr(0, adjustment));
     EXPECT_EQ(ReportOf(kBox, {false, true}), full.substr(summary));
