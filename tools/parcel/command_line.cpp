@@ -40,8 +40,8 @@ const char* const kHelp =
     "file is replaced only whole, only if the caller could write it (root too:\n"
     "not one that grants nobody a write) and only if it has no other names (hard\n"
     "links), keeping its owner, group and permissions. FILE holds at most 16 MiB,\n"
-    "a line at most 4,096 bytes; a message quotes at most 60 characters of a\n"
-    "line, a title keeps 100. A signal that ends the program removes its\n"
+    "a line at most 4,096 bytes; a message about a line is cut to 160\n"
+    "characters, a title to 100. A signal that ends the program removes its\n"
     "temporary files (.parcel-XXXXXX, beside each target) first, but SIGKILL,\n"
     "which no program can catch, and SIGSTOP, which only stops it.\n";
 

@@ -22,17 +22,11 @@ using CorvaneM0200::Building::Shared::UnitConverter;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-/// A message's words (which may hold a piece of the input, as a warning's
-/// bearing) and what it quotes of the input, after the first ": ",
-/// shortened to kLongestWords and kLongestQuote characters, and shown.
+/// A message, with the pieces of the input that it quotes, shortened to
+/// kLongestMessage characters, and shown.
 std::string Quoted(const std::string& what)
 {
-    const std::size_t colon = what.find(": ");
-    if (colon == std::string::npos) {
-        return Shown(Excerpt(what, kLongestWords));
-    }
-    return Shown(Excerpt(std::string_view(what).substr(0, colon), kLongestWords)) + ": " +
-           Shown(Excerpt(std::string_view(what).substr(colon + 2), kLongestQuote));
+    return Shown(Excerpt(what, kLongestMessage));
 }
 
 std::string At(std::uintmax_t line, const std::string& what)

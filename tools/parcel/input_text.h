@@ -16,11 +16,9 @@ namespace parcel {
 constexpr std::size_t kLongestInput = std::size_t{16} << 20;
 constexpr std::size_t kLongestLine = 4096;
 
-/// The most characters of the input that a message quotes, of the
-/// message's own words before the quote (a warning's hold a bearing), and
-/// of a title.
-constexpr std::size_t kLongestQuote = 60;
-constexpr std::size_t kLongestWords = 120;
+/// The most characters of a message about a line (after its "line N,
+/// column M: "), whatever it quotes of the line, and of a title.
+constexpr std::size_t kLongestMessage = 160;
 constexpr std::size_t kLongestTitle = 100;
 
 /// Everything that `in` holds, up to its end; throws BadInput("cannot read

@@ -1567,19 +1567,24 @@ TEST_F(ParcelProgram, InputAndMessagesAreBounded)
         }
     }
 
-    // A message quotes a piece of a long line; a title keeps a line's
-    // worth, whatever its bytes.
+    // A message about a long line is cut to 160 characters, after where it
+    // says the line is; a title keeps a line's worth, whatever its bytes.
     const std::string ellipsis = "\xE2\x80\xA6";
+    const auto message_characters = [](const std::string& err) {
+        const std::size_t at = err.find(": ", err.find(": line ") + 2);
+        return static_cast<std::size_t>(std::count_if(err.begin() + static_cast<std::ptrdiff_t>(at + 2), err.end(),
+                                                      [](char c) { return (c & 0xC0) != 0x80 && c != '\n'; }));
+    };
     const Outcome wordy = RunParcel(WriteFile("wordy.txt", std::string(4000, 'x') + " 100\n" + courses));
     EXPECT_EQ(wordy.status, 2);
-    EXPECT_LT(wordy.err.size(), 250U) << wordy.err;
-    EXPECT_NE(wordy.err.find(std::string(59, 'x') + ellipsis + "\n"), std::string::npos) << wordy.err;
+    EXPECT_EQ(message_characters(wordy.err), 160U) << wordy.err;
+    EXPECT_NE(wordy.err.find(std::string(20, 'x') + ellipsis + "\n"), std::string::npos) << wordy.err;
     // A warning's words hold a bearing, which may be long too.
     const Outcome spaced =
         RunParcel({"--closure", "0",
                    WriteFile("spaced.txt", "n0e 100\nN 45°75'00\"" + std::string(1000, ' ') + "E 100\ns45w 100\n")});
-    EXPECT_LT(spaced.err.size(), 400U) << spaced.err;
-    EXPECT_NE(spaced.err.find(ellipsis), std::string::npos) << spaced.err;
+    EXPECT_EQ(message_characters(spaced.err), 160U) << spaced.err;
+    EXPECT_NE(spaced.err.find(ellipsis + "\n"), std::string::npos) << spaced.err;
     const struct {
         const char* name;
         std::string title;
