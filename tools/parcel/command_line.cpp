@@ -28,13 +28,23 @@ const char* const kHelp =
     "  --svg DRAWING            also write a drawing of the parcel, as SVG\n"
     "  --adjusted-courses FILE  also write the adjusted courses, as parcel reads them\n"
     "  --description            print the adjusted parcel's description, not the report\n"
-    "  --closure RATIO          warn of a closure worse than 1:RATIO (5000; 0 for none)\n"
+    "  --closure RATIO          the closure standard, 1:RATIO (5000; 0 for none)\n"
     "  --help                   show this help and exit\n"
     "\n"
     "DRAWING or FILE - writes to standard output in place of the report. Bad input\n"
     "gets a message naming the file, line and column, exit status 2, no report and\n"
-    "no file. Courses that cross, and a closure worse than 1:RATIO, are warned of.\n"
-    "The description and the adjusted courses read back as a parcel's FILE.\n"
+    "no file. The description and the adjusted courses read back as a parcel's FILE.\n"
+    "\n"
+    "A closure worse than 1:RATIO is stated in the report, with the likeliest\n"
+    "blunder: each course's length alone, and its bearing alone, fitted to close\n"
+    "the traverse. Nothing adjusted is written then: no adjusted table, no\n"
+    "description and no adjusted courses (the report takes their place on standard\n"
+    "output), and the drawing shows the courses as entered only. A traverse closes\n"
+    "exactly when its misclosure is below a trillionth of its perimeter.\n"
+    "\n"
+    "Courses that cross, touch away from their shared corner, or run along each\n"
+    "other are warned of, within 0.005 ft (a ten-thousandth of the perimeter for a\n"
+    "parcel under 50 ft round); the area is then the net of the loops.\n"
     "\n"
     "Each output goes to a file of its own (standard output is none of them); a\n"
     "file is replaced only whole, only if the caller could write it (root too:\n"
@@ -43,7 +53,10 @@ const char* const kHelp =
     "a line at most 4,096 bytes; a message about a line is cut to 160\n"
     "characters, a title to 100. A signal that ends the program removes its\n"
     "temporary files (.parcel-XXXXXX, beside each target) first, but SIGKILL,\n"
-    "which no program can catch, and SIGSTOP, which only stops it.\n";
+    "which no program can catch, and SIGSTOP, which only stops it.\n"
+    "\n"
+    "Exit status: 0 the parcel meets the closure standard, 1 it does not, 2 bad\n"
+    "input or an error.\n";
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& message)
 {

@@ -132,6 +132,7 @@ int Run(const Options& options)
 {
     const std::string& path = options.path;
     const std::string name = path == kStandardInput ? "standard input" : parcel::Shown(path);
+    bool meets = true;
     try {
         std::vector<std::string> targets;
         for (const std::optional<std::string>& target : {options.svg, options.adjusted_courses}) {
@@ -153,7 +154,18 @@ int Run(const Options& options)
         for (const std::string& warning : parcel::SurveyWarnings(*parcel, survey, options.least_closure)) {
             std::cerr << name << ": warning: " << warning << '\n';
         }
-        Write(Texts(options, *parcel, survey, name));
+        // A closure worse than the standard is reported, not adjusted: the
+        // report takes the place of an adjusted text on standard output, and
+        // the drawing shows the courses as entered only.
+        Options written = options;
+        written.parts.least_ratio = options.least_closure;
+        meets = parcel::MeetsStandard(survey, options.least_closure);
+        if (!meets) {
+            written.parts.adjust = false;
+            written.description = false;
+            written.adjusted_courses.reset();
+        }
+        Write(Texts(written, *parcel, survey, name));
     } catch (const parcel::BadInput& error) {
         std::cerr << name << ": " << error.what() << '\n';
         return kFailure;
@@ -164,7 +176,7 @@ int Run(const Options& options)
         std::cerr << "parcel: " << error.what() << '\n';
         return kFailure;
     }
-    return 0;
+    return meets ? 0 : parcel::kFailsStandard;
 }
 
 }  // namespace

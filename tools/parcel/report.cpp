@@ -67,11 +67,77 @@ std::string Component(double feet, int places, const char* ahead, const char* be
     return ShowPlaces(std::fabs(feet), places) + " ft " + (feet < 0 ? behind : ahead);
 }
 
-void Closure(std::ostream& out, const Survey& survey)
+/// "1:5,000", or "1:20.50" for a standard of a fraction.
+std::string Standard(double least_ratio)
+{
+    return "1:" + (least_ratio == std::floor(least_ratio) ? ShowWhole(least_ratio) : Show(least_ratio));
+}
+
+/// "closes exactly" or "closes at 1:168,000".
+std::string Closes(double perimeter, double misclosure)
+{
+    if (!(misclosure * kExactRatio > perimeter)) {
+        return "closes exactly";
+    }
+    const std::string ratio = ClosureRatio(perimeter, misclosure);
+    return (ratio[0] == '1' ? "closes at " : "closes ") + ratio;
+}
+
+/// "course 1 (line 2, n54.1446e 380.06 ft)".
+std::string CourseNamed(const Parcel& parcel, std::size_t i)
+{
+    const Course& course = parcel.courses[i];
+    return "course " + std::to_string(i + 1) + " (line " + std::to_string(course.line) + ", " + course.bearing + ' ' +
+           Show(course.feet) + " ft)";
+}
+
+/// The angle of a bearing as a deed writes it, without its letters.
+std::string Angle(const std::string& bearing)
+{
+    return bearing.substr(2, bearing.size() - 4);
+}
+
+/// "the length of course 1 (...): 308.06 ft (two digits transposed) closes
+/// at 1:168,000", or "the bearing of course 2 (...): N 50°31'39" E closes ...".
+std::string BlunderNamed(const Parcel& parcel, const Survey& survey, const Blunder& blunder)
+{
+    std::string text = (blunder.kind == BlunderKind::kLength ? "the length of " : "the bearing of ") +
+                       CourseNamed(parcel, blunder.course) + ": ";
+    if (blunder.kind == BlunderKind::kLength) {
+        text += Show(blunder.feet) + " ft" + (blunder.transposed ? " (two digits transposed)" : "");
+    } else {
+        const std::string bearing = DegreesMinutesSeconds(blunder.step);
+        const std::string entered = DegreesMinutesSeconds(survey.entered.steps[blunder.course]);
+        text += bearing;
+        if (Angle(bearing) == Angle(entered) && bearing != entered) {
+            text += " (its quadrant letters)";
+        }
+    }
+    return text + ' ' + Closes(blunder.perimeter, blunder.misclosure);
+}
+
+/// The likeliest blunders named, at most three, and whether the likeliest
+/// closes within the standard.
+std::vector<std::string> BlundersNamed(const Parcel& parcel, const Survey& survey, double least_ratio, bool& explained)
+{
+    const std::vector<Blunder> blunders = survey.LikeliestBlunders(parcel.courses, least_ratio);
+    std::vector<std::string> named;
+    explained = !blunders.empty() && !(blunders[0].misclosure * least_ratio > blunders[0].perimeter);
+    constexpr std::size_t kMostNamed = 3;
+    for (std::size_t k = 0; k < blunders.size() && k < kMostNamed; ++k) {
+        named.push_back(BlunderNamed(parcel, survey, blunders[k]));
+    }
+    if (blunders.size() > kMostNamed) {
+        named.push_back(std::to_string(blunders.size() - kMostNamed) + " more as likely");
+    }
+    return named;
+}
+
+void Closure(std::ostream& out, const Parcel& parcel, const Survey& survey, double least_ratio)
 {
     const double misclosure = survey.Misclosure();
     const std::size_t n = survey.entered.steps.size();
-    if (misclosure < kExactClosureFeet) {
+    if (survey.ClosesExactly()) {
         out << "misclosure  none\n"
             << "closure     closed exactly\n"
             << "closing     none: the last course ends on the point of beginning\n";
@@ -83,17 +149,30 @@ void Closure(std::ostream& out, const Survey& survey)
     out << "misclosure  " << ShowPlaces(misclosure, places) << " ft: the courses end "
         << Component(end.y, places, "north", "south") << " and " << Component(end.x, places, "east", "west")
         << " of the point of beginning\n"
-        << "closure     " << ClosureRatio(survey.perimeter, misclosure) << '\n'
+        << "closure     " << ClosureRatio(survey.perimeter, misclosure);
+    if (!MeetsStandard(survey, least_ratio)) {
+        out << ", worse than the standard of " << Standard(least_ratio) << ": the courses are not adjusted";
+    }
+    out << '\n'
         << "closing     " << DegreesMinutesSeconds(closing) << "  " << ShowPlaces(misclosure, places) << " ft ("
         << DecimalOf(closing) << "), from corner " << n << " to the point of beginning\n";
+    if (!MeetsStandard(survey, least_ratio)) {
+        bool explained = false;
+        const std::vector<std::string> named = BlundersNamed(parcel, survey, least_ratio, explained);
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            out << (k == 0 ? "blunder     " : "            or ")
+                << (k == 0 && !explained ? "none of one course alone; the nearest, " : "") << named[k] << '\n';
+        }
+    }
 }
 
-/// "courses 2 and 4 (lines 3 and 5)".
-std::string Courses(const Parcel& parcel, const Crossing& crossing)
+/// "courses 2 and 4 (lines 2 and 4) cross".
+std::string Courses(const Parcel& parcel, const Contact& contact)
 {
-    return "courses " + std::to_string(crossing.first + 1) + " and " + std::to_string(crossing.second + 1) +
-           " (lines " + std::to_string(parcel.courses[crossing.first].line) + " and " +
-           std::to_string(parcel.courses[crossing.second].line) + ")";
+    const char* const kinds[] = {" cross", " touch", " overlap"};
+    return "courses " + std::to_string(contact.first + 1) + " and " + std::to_string(contact.second + 1) + " (lines " +
+           std::to_string(parcel.courses[contact.first].line) + " and " +
+           std::to_string(parcel.courses[contact.second].line) + ")" + kinds[static_cast<int>(contact.kind)];
 }
 
 /// A length as written: to the hundredth, or to the places that show it as
@@ -159,24 +238,33 @@ WrittenCourse AdjustedCourse(const Parcel& parcel, const Survey& survey, std::si
             DecimalOf(step, course.bearing), Length(step)};
 }
 
+bool MeetsStandard(const Survey& survey, double least_ratio)
+{
+    return survey.ClosesExactly() || !(survey.Misclosure() * least_ratio > survey.perimeter);
+}
+
 std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio)
 {
     std::vector<std::string> warnings;
-    if (!survey.crossings.empty()) {
-        const std::size_t more = survey.crossings.size() - 1;
-        warnings.push_back(Courses(parcel, survey.crossings[0]) + " cross" +
-                           (more == 0 ? "" : ", and " + std::to_string(more) + " more pairs") +
-                           ": the area is the net of its loops");
+    if (survey.contact) {
+        warnings.push_back(Courses(parcel, *survey.contact) + ": the area is the net of its loops");
     }
-    const double misclosure = survey.Misclosure();
-    if (misclosure >= kExactClosureFeet && survey.perimeter / misclosure < least_ratio) {
-        const std::size_t i = survey.LikeliestBlunder();
-        const Course& course = parcel.courses[i];
-        warnings.push_back("closure " + ClosureRatio(survey.perimeter, misclosure) + " is worse than 1:" +
-                           (least_ratio == std::floor(least_ratio) ? ShowWhole(least_ratio) : Show(least_ratio)) +
-                           "; the likeliest blunder is course " + std::to_string(i + 1) + " (line " +
-                           std::to_string(course.line) + ", " + course.bearing + ' ' + Show(course.feet) +
-                           " ft), whose direction is nearest the misclosure's");
+    if (!MeetsStandard(survey, least_ratio)) {
+        bool explained = false;
+        const std::vector<std::string> named = BlundersNamed(parcel, survey, least_ratio, explained);
+        std::string text = "closure " + ClosureRatio(survey.perimeter, survey.Misclosure()) +
+                           " is worse than the standard of " + Standard(least_ratio) +
+                           ", so nothing adjusted is written; ";
+        if (!explained) {
+            text += "no one course's length or bearing explains it: the nearest is ";
+        } else {
+            text += named.size() == 1 ? "the likeliest blunder is "
+                                      : "the likeliest blunders, as likely as each other, are ";
+        }
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            text += (k == 0 ? "" : "; or ") + named[k];
+        }
+        warnings.push_back(text);
     }
     return warnings;
 }
@@ -200,12 +288,12 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
     out << "perimeter   " << Show(survey.perimeter) << " ft  (" << Show(UnitConverter::FromFeet(survey.perimeter))
         << " m; metric figures at 1 m = " << ShowPlaces(kFeetInAMeter, kFootPlaces) << " ft)\n"
         << "area        " << Area(survey.area) << '\n';
-    if (!survey.crossings.empty()) {
-        out << "loops       " << Courses(parcel, survey.crossings[0])
-            << " cross: the areas are the net of the loops, each signed by the way it runs\n";
+    if (survey.contact) {
+        out << "loops       " << Courses(parcel, *survey.contact)
+            << ": the areas are the net of the loops, each signed by the way it runs\n";
     }
-    Closure(out, survey);
-    if (parts.adjust) {
+    Closure(out, parcel, survey, parts.least_ratio);
+    if (parts.adjust && MeetsStandard(survey, parts.least_ratio)) {
         out << "\nadjusted by the compass rule\n";
         Rows rows = {{"#", "bearing", "decimal", "length ft", "east ft", "north ft"}};
         for (std::size_t i = 0; i < n; ++i) {

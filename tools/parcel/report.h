@@ -10,17 +10,24 @@
 
 namespace parcel {
 
-struct ReportParts {
-    bool courses = true;  ///< the table of the courses as entered
-    bool adjust = true;   ///< the compass rule's courses and area
-};
-
 /// The closure that surveys of parcels are commonly held to: 1:5,000.
 constexpr double kLeastClosureRatio = 5000;
 
-/// What the figures show to be likely wrong: courses that cross (the area
-/// is then the net of the loops), and a closure worse than 1:`least_ratio`,
-/// naming the likeliest blunder. A least ratio of 0 asks for no closure.
+struct ReportParts {
+    bool courses = true;  ///< the table of the courses as entered
+    bool adjust = true;   ///< the compass rule's courses and area
+    /// The closure standard, 1:least_ratio (0: none). A closure worse than
+    /// it is stated with the likeliest blunder, and nothing is adjusted.
+    double least_ratio = kLeastClosureRatio;
+};
+
+/// True when the traverse closes within 1:`least_ratio`; always for 0.
+bool MeetsStandard(const Survey& survey, double least_ratio);
+
+/// What the figures show to be likely wrong: courses that meet where they
+/// should not (the area is then the net of the loops), and a closure worse
+/// than 1:`least_ratio`, naming the likeliest blunder. A least ratio of 0
+/// asks for no closure.
 std::vector<std::string> SurveyWarnings(const Parcel& parcel, const Survey& survey, double least_ratio);
 
 /// An adjusted course as every output writes it: its bearing to the second
