@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "bearing_notation.h"
+#include "input_text.h"
 #include "plain_text.h"
 #include "shown_text.h"
 
@@ -72,7 +73,7 @@ public:
     {
         const auto offset = static_cast<std::size_t>(at.data() - raw_.data());
         throw BadInput("line " + std::to_string(line_) + ", column " + std::to_string(ColumnAt(raw_, offset)) + ": " +
-                       Shown(what));
+                       Shown(Excerpt(what, kLongestMessage)));
     }
 
     std::size_t Column(std::string_view at) const
