@@ -4,6 +4,7 @@
 
 #include <BuildingShared/UnitConverter.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -590,11 +591,6 @@ void ArcBounds(Point a, Point b, const Curve& curve, Point& low, Point& high)
 namespace {
 
 /// The angle in whole seconds, a half second up.
-long long Seconds(double radians)
-{
-    return std::llround(radians * 180 / std::numbers::pi * static_cast<double>(kSecondsInDegree));
-}
-
 std::string TwoDigits(long long value)
 {
     std::string text = std::to_string(value);
@@ -604,17 +600,60 @@ std::string TwoDigits(long long value)
     return text;
 }
 
+/// An angle to `decimals` places of a second: its whole degrees and
+/// minutes, and the digits of its seconds ("05", "05.25").
+struct WrittenAngle {
+    long long degrees = 0;
+    long long minutes = 0;
+    std::string seconds;
+};
+
+WrittenAngle WrittenAngleOf(double radians, int decimals)
+{
+    long long scale = 1;
+    for (int k = 0; k < decimals; ++k) {
+        scale *= 10;
+    }
+    // In units of the last place, a half up.
+    const long long units =
+        std::llround(radians * 180 / std::numbers::pi * static_cast<double>(kSecondsInDegree * scale));
+    const long long whole = units / scale;
+    WrittenAngle angle;
+    angle.degrees = whole / kSecondsInDegree;
+    angle.minutes = whole / kSecondsInMinute % kSecondsInMinute;
+    angle.seconds = TwoDigits(whole % kSecondsInMinute);
+    if (decimals > 0) {
+        std::string places = std::to_string(units % scale);
+        places.insert(0, static_cast<std::size_t>(decimals) - places.size(), '0');
+        angle.seconds += '.' + places;
+    }
+    return angle;
+}
+
 }  // namespace
+
+int AngleDecimals(double radius)
+{
+    // Half the last place of a second, times the radius, within 0.005 ft:
+    // whole seconds up to a radius of 2,062 ft.
+    constexpr double kWholeSecondsRadius = 0.01 / (std::numbers::pi / 180 / 3600);
+    constexpr int kMostDecimals = 6;
+    int decimals = 0;
+    for (double limit = kWholeSecondsRadius; radius > limit && decimals < kMostDecimals; limit *= 10) {
+        ++decimals;
+    }
+    return decimals;
+}
 
 Curve AsWritten(const Curve& curve, double radius)
 {
-    const long long s = Seconds(curve.delta);
-    const long long degrees = s / kSecondsInDegree;
-    const long long minutes = s / kSecondsInMinute % kSecondsInMinute;
-    const long long seconds = s % kSecondsInMinute;
+    // As the curve line reads it back: the seconds from their digits.
+    const WrittenAngle angle = WrittenAngleOf(curve.delta, AngleDecimals(radius));
+    double seconds = 0;
+    std::from_chars(angle.seconds.data(), angle.seconds.data() + angle.seconds.size(), seconds);
     Curve written = curve;
     written.radius = radius;
-    written.delta = AngleOf(static_cast<double>(degrees), static_cast<double>(minutes), static_cast<double>(seconds));
+    written.delta = AngleOf(static_cast<double>(angle.degrees), static_cast<double>(angle.minutes), seconds);
     return written;
 }
 
@@ -623,18 +662,18 @@ double ChordLength(const Curve& curve)
     return 2 * curve.radius * std::sin(curve.delta / 2);
 }
 
-std::string DegreesMinutesSecondsOf(double radians)
+std::string DegreesMinutesSecondsOf(double radians, int decimals)
 {
-    const long long s = Seconds(radians);
-    return std::to_string(s / kSecondsInDegree) + "\xC2\xB0" + TwoDigits(s / kSecondsInMinute % kSecondsInMinute) +
-           '\'' + TwoDigits(s % kSecondsInMinute) + '"';
+    const WrittenAngle angle = WrittenAngleOf(radians, decimals);
+    return std::to_string(angle.degrees) + "\xC2\xB0" + TwoDigits(angle.minutes) + '\'' + angle.seconds + '"';
 }
 
-std::string PackedAngleOf(double radians)
+std::string PackedAngleOf(double radians, int decimals)
 {
-    const long long s = Seconds(radians);
-    return std::to_string(s / kSecondsInDegree) + '.' + TwoDigits(s / kSecondsInMinute % kSecondsInMinute) +
-           TwoDigits(s % kSecondsInMinute);
+    const WrittenAngle angle = WrittenAngleOf(radians, decimals);
+    std::string seconds = angle.seconds;
+    seconds.erase(std::remove(seconds.begin(), seconds.end(), '.'), seconds.end());
+    return std::to_string(angle.degrees) + '.' + TwoDigits(angle.minutes) + seconds;
 }
 
 }  // namespace parcel

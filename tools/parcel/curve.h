@@ -83,16 +83,23 @@ Point ArcCentre(Point a, Point b, const Curve& curve);
 void ArcBounds(Point a, Point b, const Curve& curve, Point& low, Point& high);
 
 /// The curve as it is written: its radius `radius` (as its text reads
-/// back) and its central angle to the second, as the curve line reads them.
+/// back) and its central angle to AngleDecimals(radius) places of a
+/// second, as the curve line reads them.
 Curve AsWritten(const Curve& curve, double radius);
 
 /// The chord of a curve: 2 R sin(delta / 2).
 double ChordLength(const Curve& curve);
 
-/// An angle to the second, as a deed writes a central angle: 90°00'00".
-std::string DegreesMinutesSecondsOf(double radians);
+/// The places of a second to which a curve of `radius` feet writes its
+/// central angle, so that its arc is written to the hundredth: none up to
+/// a radius of 2,062 ft, one more for each ten times that.
+int AngleDecimals(double radius);
 
-/// The same, packed as the curve line reads it: 90.0000.
-std::string PackedAngleOf(double radians);
+/// An angle to the second, or to `decimals` places of it, as a deed
+/// writes a central angle: 90°00'00", 0°03'00.40".
+std::string DegreesMinutesSecondsOf(double radians, int decimals = 0);
+
+/// The same, packed as the curve line reads it: 90.0000, 0.030040.
+std::string PackedAngleOf(double radians, int decimals = 0);
 
 }  // namespace parcel

@@ -270,7 +270,7 @@ std::string DescribedCurve(const Curve& curve, const std::string& bearing, std::
     const Curve written = AsWritten(curve, read);
     return std::string("along a curve to the ") + (curve.right ? "right" : "left") + " having a radius of " + radius +
            " feet, an arc length of " + Show(ArcLength(written)) + " feet, a central angle of " +
-           DegreesMinutesSecondsOf(written.delta) + ", the chord of which bears " + bearing + ' ' +
+           DegreesMinutesSecondsOf(written.delta, AngleDecimals(read)) + ", the chord of which bears " + bearing + ' ' +
            WrittenFeet(ChordLength(written), i) + " feet";
 }
 
@@ -429,7 +429,7 @@ std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
             std::string radius = WrittenFeet(curve->radius, i);
             radius.erase(std::remove(radius.begin(), radius.end(), ','), radius.end());
             text += std::string("curve ") + (curve->right ? "right " : "left ") + radius + " delta " +
-                    PackedAngleOf(curve->delta) + ' ' + course.packed + '\n';
+                    PackedAngleOf(curve->delta, AngleDecimals(curve->radius)) + ' ' + course.packed + '\n';
             continue;
         }
         text += course.packed + ' ' + feet + '\n';

@@ -734,6 +734,32 @@ TEST(ParcelCurves, AreWrittenAsADeedWritesThemAndInTheLineForm)
               "s45.0000e\ns0.0000e 80.00\ns90.0000w 100.00\n");
 }
 
+TEST(ParcelCurves, WriteTheCentralAngleOfALongRadiusToPlacesOfASecond)
+{
+    // On 100,000 ft a second of angle is 0.48 ft of arc: the angle is
+    // written to hundredths of a second, so that the description closes as
+    // the adjusted parcel does and, described again, is the same text.
+    const char* const lot = "n0e 100\ncurve right 100000 delta 0.03004 n90e\ns0e 100\ns90w 87.46\n";
+    const parcel::Parcel p = Read(lot);
+    const parcel::Survey survey = parcel::Measure(p.courses);
+    const std::string description = parcel::Description(p, survey);
+    EXPECT_TRUE(Contains(description, "an arc length of 87.46 feet, a central angle of 0°03'00.40\",")) << description;
+    const parcel::Parcel described = Read(description);
+    const parcel::Survey again = parcel::Measure(described.courses);
+    EXPECT_LT(again.Misclosure(), 0.01) << description;
+    EXPECT_EQ(parcel::Description(described, again), description);
+    EXPECT_TRUE(Contains(parcel::AdjustedCourses(p, survey), "curve right 100000.00 delta 0.030040 n90.0000e\n"));
+    const struct {
+        double radius;
+        int decimals;
+    } places[] = {{20, 0}, {2062, 0}, {2063, 1}, {20626, 1}, {20627, 2}, {1e5, 2}, {1e12, 6}};
+    for (const auto& c : places) {
+        EXPECT_EQ(parcel::AngleDecimals(c.radius), c.decimals) << c.radius;
+    }
+    EXPECT_EQ(parcel::DegreesMinutesSecondsOf(std::numbers::pi / 2, 2), "90°00'00.00\"");
+    EXPECT_EQ(parcel::PackedAngleOf((3 + 0.4 / 60) / 60 * std::numbers::pi / 180, 2), "0.030040");
+}
+
 TEST(ParcelCurves, ReadADescribedCurveAsDeedsWordIt)
 {
     const parcel::Course expected = Read(kCut).courses[2];
