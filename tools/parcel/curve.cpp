@@ -639,8 +639,10 @@ int AngleDecimals(double radius)
     constexpr double kWholeSecondsRadius = 0.01 / (std::numbers::pi / 180 / 3600);
     constexpr int kMostDecimals = 6;
     int decimals = 0;
-    for (double limit = kWholeSecondsRadius; radius > limit && decimals < kMostDecimals; limit *= 10) {
+    double limit = kWholeSecondsRadius;
+    while (radius > limit && decimals < kMostDecimals) {
         ++decimals;
+        limit *= 10;
     }
     return decimals;
 }
