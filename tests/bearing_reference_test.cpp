@@ -76,20 +76,26 @@ constexpr bool kWindows = false;
 /// Nine U+066B, 18 bytes: a decimal separator that localedef refuses (it
 /// takes one character), written into a locale at run time.
 constexpr const char* kLongSeparator = "\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab\xd9\xab";
+/// "-" and U+00B7, three bytes, written into a locale at run time too: a
+/// separator of several bytes whose first strtod reads itself, as a sign,
+/// so that a text beginning with it is no number to strtod.
+constexpr const char* kMinusDotSeparator = "-\xc2\xb7";
 
 #if !defined(_WIN32)
-/// A locale with the decimal separator kLongSeparator, made once for the
-/// process in the LOCPATH folder and removed when the process ends: a copy
-/// of the folder of ps_AF.UTF-8 there, whose LC_NUMERIC gets the long
-/// separator in place of U+066B. The file is glibc's: a magic number, the
+/// A locale with a decimal separator that localedef refuses (kLongSeparator,
+/// kMinusDotSeparator), made once for the process in the LOCPATH folder
+/// and removed when the process ends: a copy of the folder of ps_AF.UTF-8
+/// there, whose LC_NUMERIC gets the separator in place of U+066B. The file is glibc's: a magic number, the
 /// count of items, each item's offset, then the items, the decimal
 /// separator (a terminated text) first; all in the machine's byte order.
-/// The longer separator moves every later item by a multiple of 8 bytes
+/// The longer separator (at least U+066B's two bytes) moves every later
+/// item by a multiple of 8 bytes
 /// (padded with NULs after its terminator), so that the word-sized items
 /// keep their alignment.
-class LongSeparatorLocale {
+class RunTimeSeparatorLocale {
 public:
-    LongSeparatorLocale()
+    /// The locale <stem>-<process id>, with `separator`.
+    RunTimeSeparatorLocale(const char* stem, const char* separator) : separator_(separator)
     {
         const char* locpath = std::getenv("LOCPATH");  // NOLINT(concurrency-mt-unsafe): read before any thread starts
         if (locpath == nullptr || *locpath == '\0') {
@@ -97,7 +103,7 @@ public:
                 "LOCPATH is not set: the tests' locales are made in the build tree (tests/locales/CMakeLists.txt)";
             return;
         }
-        name_ = "nine-U066B-" + std::to_string(::getpid());
+        name_ = std::string(stem) + "-" + std::to_string(::getpid());
         const std::filesystem::path base = std::filesystem::path(locpath) / testing_support::kTwoByteSeparatorLocale;
         folder_ = std::filesystem::path(locpath) / name_;
         std::error_code error;
@@ -109,13 +115,13 @@ public:
         }
         made_ = RewriteSeparator(folder_ / "LC_NUMERIC");
     }
-    ~LongSeparatorLocale()
+    ~RunTimeSeparatorLocale()
     {
         std::error_code error;
         std::filesystem::remove_all(folder_, error);
     }
-    LongSeparatorLocale(const LongSeparatorLocale&) = delete;
-    LongSeparatorLocale& operator=(const LongSeparatorLocale&) = delete;
+    RunTimeSeparatorLocale(const RunTimeSeparatorLocale&) = delete;
+    RunTimeSeparatorLocale& operator=(const RunTimeSeparatorLocale&) = delete;
 
     /// The locale's name, for setlocale and newlocale.
     const std::string& name() const { return name_; }
@@ -125,7 +131,7 @@ public:
     const std::string& reason() const { return reason_; }
 
 private:
-    /// Writes the long separator into `file`; false, with the reason, where
+    /// Writes the separator into `file`; false, with the reason, where
     /// the file is not as expected.
     bool RewriteSeparator(const std::filesystem::path& file)
     {
@@ -149,7 +155,7 @@ private:
             reason_ = file.string() + " does not begin with the separator U+066B where glibc's LC_NUMERIC has it";
             return false;
         }
-        std::string separator = kLongSeparator;
+        std::string separator = separator_;
         separator.push_back('\0');
         const std::size_t old_size = offsets[1] - offsets[0];
         while ((separator.size() - old_size) % 8 != 0) {
@@ -173,16 +179,22 @@ private:
         return true;
     }
 
+    std::string separator_;
     std::string name_;
     std::filesystem::path folder_;
     bool made_ = false;
     std::string reason_;
 };
 
-/// The process's one long-separator locale.
-const LongSeparatorLocale& TheLongSeparatorLocale()
+/// The process's one locale with `separator`, kLongSeparator or
+/// kMinusDotSeparator.
+const RunTimeSeparatorLocale& TheRunTimeSeparatorLocale(const std::string& separator)
 {
-    static const LongSeparatorLocale locale;
+    if (separator == kLongSeparator) {
+        static const RunTimeSeparatorLocale locale("nine-U066B", kLongSeparator);
+        return locale;
+    }
+    static const RunTimeSeparatorLocale locale("minus-U00B7", kMinusDotSeparator);
     return locale;
 }
 #endif
@@ -200,7 +212,8 @@ struct LocaleCase {
     /// One of the locales that the build makes for the tests (tests/locales/).
     bool made_for_tests = false;
     WriterReference writer = WriterReference::Printf;
-    /// The locale with the 18-byte separator, made at run time (LongSeparatorLocale).
+    /// A locale with a separator that localedef refuses, made at run time
+    /// (RunTimeSeparatorLocale).
     bool made_at_run_time = false;
 };
 
@@ -300,7 +313,7 @@ protected:
         std::string name = GetParam().name;
 #if !defined(_WIN32)
         if (GetParam().made_at_run_time) {
-            const LongSeparatorLocale& made = TheLongSeparatorLocale();
+            const RunTimeSeparatorLocale& made = TheRunTimeSeparatorLocale(GetParam().separator);
             if (!made.made()) {
                 BUILDINGSHARED_PREREQUISITE_MISSING(made.reason());
             }
@@ -733,7 +746,10 @@ INSTANTIATE_TEST_SUITE_P(
                    WriterReference::CorrectlyRounded},
         // Longer than "%c%.2f%c" in 24 bytes holds: the text is cut.
         LocaleCase{"nine U+066B", LocaleScope::Process, kLongSeparator, false, WriterReference::Printf, true},
-        LocaleCase{"nine U+066B", LocaleScope::Thread, kLongSeparator, false, WriterReference::Printf, true}),
+        LocaleCase{"nine U+066B", LocaleScope::Thread, kLongSeparator, false, WriterReference::Printf, true},
+        // Several bytes, the first of them one that strtod reads (a sign):
+        // the fast reader leaves the texts with it to strtod.
+        LocaleCase{"minus U+00B7", LocaleScope::Thread, kMinusDotSeparator, false, WriterReference::Printf, true}),
     CaseName);
 
 }  // namespace

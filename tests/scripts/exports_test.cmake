@@ -1,28 +1,15 @@
-# A script, not a test's properties: the exported names must be exactly a set,
-# which no regular expression on the output can say.
-# Fails unless the library's dynamic symbol table (an ELF library's, read
-# with nm -D) or export table (a DLL's, read with objdump -p) holds exactly
-# the operations of UnitConverter: no helper, no constant, no template code.
-#   cmake -DLIBRARY=<libBuildingShared.so or .dll> [-DNM=<nm>] [-DOBJDUMP=<objdump>] -P exports_test.cmake
-set(expected
-  "CorvaneM0200::Building::Shared::UnitConverter::ToFeet(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::FromFeet(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::ToSquareFeet(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::FromSquareFeet(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::ToCubicFeet(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::FromCubicFeet(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::ToMeters(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::FromMeters(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::ToSquareMeters(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::FromSquareMeters(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::ToCubicMeters(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::FromCubicMeters(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::PrepareNumberForDisplay(double)"
-  "CorvaneM0200::Building::Shared::UnitConverter::DirectionToMeetsAndBoundsString(CorvaneM0200::Utf8String&, CorvaneM0200::DVec3d)"
-  "CorvaneM0200::Building::Shared::UnitConverter::MeetsAndBoundsStringToDouble(double&, char const*)"
-)
-
+# Fails unless a library's dynamic symbol table (an ELF library's, read with
+# nm -D) or export table (a DLL's, read with objdump -p) holds exactly the
+# functions of its export list (src/exports.txt, host/exports/<library>.txt):
+# no helper, no constant, no template code, and none of them missing.
+# With PREFIX, only the exports whose names begin with it are compared: a
+# library of default visibility, as the stand-ins are, also exports what
+# the compiler instantiates in it (std::string's members in a debug build,
+# a sanitizer's type names), which is none of its interface.
+#   cmake -DLIBRARY=<shared library or .dll> -DEXPORTS=<list> [-DPREFIX=<name prefix>] [-DNM=<nm>]
+#         [-DOBJDUMP=<objdump>] -P exports_test.cmake
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/modules/Exports.cmake)
 
 if(NOT NM)
   set(NM nm)
@@ -31,6 +18,7 @@ if(NOT OBJDUMP)
   set(OBJDUMP objdump)
 endif()
 
+buildingshared_read_exports("${EXPORTS}" listed versions)
 set(found)
 if(LIBRARY MATCHES "\\.dll$")
   # A DLL: the names of its export table, as objdump -p lists them after
@@ -58,33 +46,18 @@ if(LIBRARY MATCHES "\\.dll$")
     string(REPLACE "\n" ";" found "${names}")
   endif()
 else()
-  execute_process(COMMAND ${NM} -D --defined-only --format=posix --demangle "${LIBRARY}"
-    OUTPUT_VARIABLE table RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "nm failed on ${LIBRARY}: ${errors}")
-  endif()
-  # posix format: "<name> <type> <value> [<size>]"; names may hold spaces.
-  string(REPLACE "\n" ";" lines "${table}")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^(.+) [A-Za-z] [0-9a-f]+( [0-9a-f]+)?$")
-      list(APPEND found "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
+  buildingshared_dynamic_symbols("${NM}" "${LIBRARY}" mangled found)
+  # A constructor is exported twice (complete and base object), one name.
+  list(REMOVE_DUPLICATES found)
 endif()
 
-set(problems)
-foreach(name IN LISTS found)
-  if(NOT name IN_LIST expected)
-    string(APPEND problems "\n  exported but not an operation: ${name}")
-  endif()
-endforeach()
-foreach(name IN LISTS expected)
-  if(NOT name IN_LIST found)
-    string(APPEND problems "\n  operation not exported: ${name}")
-  endif()
-endforeach()
+if(PREFIX)
+  string(REGEX REPLACE "([][.*+?^$()|\\])" "\\\\\\1" prefix_pattern "${PREFIX}")
+  list(FILTER found INCLUDE REGEX "^${prefix_pattern}")
+endif()
+buildingshared_compare_exports(problems "${found}" "${listed}")
 if(problems)
-  message(FATAL_ERROR "exported symbols of ${LIBRARY}:${problems}")
+  message(FATAL_ERROR "the exports of ${LIBRARY} are not those of ${EXPORTS}:${problems}")
 endif()
 list(LENGTH found count)
-message(STATUS "${count} exported symbols, all of them operations")
+message(STATUS "${count} exported functions, all of them listed in ${EXPORTS}")

@@ -11,6 +11,7 @@
 #include "bearing_notation.h"
 #include "drawing_page.h"
 #include "figures.h"
+#include "report.h"
 #include "svg_text.h"
 
 namespace parcel {
@@ -209,8 +210,8 @@ void DrawingPage::CourseLabels()
         std::vector<std::pair<std::string, const char*>> lines = {
             {parcel_.courses[i].bearing + " " + Show(parcel_.courses[i].feet), kEntered}};
         if (adjusted_) {
-            const Point step = survey_.adjusted.steps[i];
-            lines.emplace_back(DegreesMinutesSeconds(step) + " " + Show(std::hypot(step.x, step.y)), kAdjusted);
+            const WrittenCourse adjusted = AdjustedCourse(parcel_, survey_, i);
+            lines.emplace_back(adjusted.bearing + " " + Show(adjusted.feet), kAdjusted);
         }
         // A label longer than nine tenths of its course on paper is made
         // smaller, down to a size still read in print; one that does not

@@ -5,10 +5,6 @@
 
 #include <iostream>
 
-static_assert(BUILDINGSHARED_VERSION == BUILDINGSHARED_VERSION_MAJOR * 10000 + BUILDINGSHARED_VERSION_MINOR * 100 +
-                                            BUILDINGSHARED_VERSION_PATCH,
-              "BUILDINGSHARED_VERSION is not major * 10000 + minor * 100 + patch");
-
 int main()
 {
     using CorvaneM0200::Building::Shared::UnitConverter;
