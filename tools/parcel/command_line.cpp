@@ -46,6 +46,15 @@ const char* const kHelp =
     "other are warned of, within 0.005 ft (a ten-thousandth of the perimeter for a\n"
     "parcel under 50 ft round); the area is then the net of the loops.\n"
     "\n"
+    "Each output goes to a file of its own (standard output is none of them); a\n"
+    "file is replaced only whole, only if the caller could write it (root too:\n"
+    "not one that grants nobody a write) and only if it has no other names (hard\n"
+    "links), keeping its owner, group and permissions. FILE holds at most 16 MiB,\n"
+    "a line at most 4,096 bytes; a message about a line is cut to 160\n"
+    "characters, a title to 100. A signal that ends the program removes its\n"
+    "temporary files (.parcel-XXXXXX, beside each target) first, but SIGKILL,\n"
+    "which no program can catch, and SIGSTOP, which only stops it.\n"
+    "\n"
     "Exit status: 0 the parcel meets the closure standard, 1 it does not, 2 bad\n"
     "input or an error.\n";
 
@@ -66,7 +75,13 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             message = "parcel: " + arg + (arg == "--closure" ? " needs a ratio" : " needs a file name") + '\n' + kUsage;
             return std::nullopt;
         } else if (arg == "--svg" || arg == "--adjusted-courses") {
-            (arg == "--svg" ? options.svg : options.adjusted_courses) = args[++i];
+            std::optional<std::string>& target = arg == "--svg" ? options.svg : options.adjusted_courses;
+            if (target) {
+                // The last would win over the first without a word.
+                message = "parcel: " + arg + " given twice: each output takes one file\n" + kUsage;
+                return std::nullopt;
+            }
+            target = args[++i];
         } else if (arg == "--closure") {
             const std::string& ratio = args[++i];
             const char* end = ratio.data() + ratio.size();

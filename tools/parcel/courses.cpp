@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bearing_notation.h"
+#include "input_text.h"
 #include "plain_text.h"
 #include "shown_text.h"
 
@@ -21,15 +22,22 @@ using CorvaneM0200::Building::Shared::UnitConverter;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+/// A message, with the pieces of the input that it quotes, shortened to
+/// kLongestMessage characters, and shown.
+std::string Quoted(const std::string& what)
+{
+    return Shown(Excerpt(what, kLongestMessage));
+}
+
 std::string At(std::uintmax_t line, const std::string& what)
 {
-    return "line " + std::to_string(line) + ": " + Shown(what);
+    return "line " + std::to_string(line) + ": " + Quoted(what);
 }
 
 /// `column` counts characters from 1, as an editor does.
 std::string At(std::uintmax_t line, std::size_t column, const std::string& what)
 {
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + Shown(what);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + Quoted(what);
 }
 
 /// Where a course line ends: before a CR of a CRLF line end.
@@ -378,7 +386,7 @@ Parcel ReadLines(std::istream& in)
         }
         if (comment) {
             if (parcel.title.empty() && parcel.courses.empty()) {
-                parcel.title = std::string(Trimmed(text.substr(1)));
+                parcel.title = Excerpt(Trimmed(text.substr(1)), kLongestTitle);
             }
             continue;
         }

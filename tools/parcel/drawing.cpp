@@ -11,7 +11,9 @@
 #include "bearing_notation.h"
 #include "drawing_page.h"
 #include "figures.h"
+#include "input_text.h"
 #include "report.h"
+#include "shown_text.h"
 #include "svg_text.h"
 
 namespace parcel {
@@ -44,43 +46,27 @@ struct Box {
     }
 };
 
-/// The title's characters at most; a longer one is shortened to them with
-/// an ellipsis, so that the page stays paper-sized (at most 10 inches).
-constexpr std::size_t kMostTitleCharacters = 100;
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  ///< U+2026, in UTF-8
+/// The title's characters at most (input_text.h's kLongestTitle, for a
+/// file's name too), so that the page stays paper-sized (at most 10 inches).
+constexpr std::size_t kMostTitleCharacters = kLongestTitle;
 constexpr double kTitlePoints = 11;
 /// The width of a title's character, in ems of its bold type: an average
 /// character's, a wide one's (CJK, full-width forms) twice that.
 constexpr double kTitleEms = 0.62;
-
-/// The first `most` characters of a UTF-8 text, with an ellipsis for the
-/// rest when there is a rest.
-std::string Shortened(const std::string& text, std::size_t most)
-{
-    if (Width(text) <= most) {
-        return text;
-    }
-    std::size_t characters = 0;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u && ++characters == most) {
-            break;  // character `most` starts here: the ellipsis takes its place
-        }
-    }
-    return text.substr(0, i) + std::string(kEllipsis);
-}
 
 /// The title's width in ems: wide characters (from U+2E80, CJK and on)
 /// count twice.
 double TitleEms(const std::string& title)
 {
     double ems = 0;
-    for (std::size_t i = 0; i < title.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(title[i]);
-        const auto next = i + 1 < title.size() ? static_cast<unsigned char>(title[i + 1]) : 0;
-        if ((byte & 0xC0u) != 0x80u) {
-            ems += byte >= 0xE3 || (byte == 0xE2 && next >= 0xBA) ? 2 * kTitleEms : kTitleEms;
-        }
+    std::string_view rest = title;
+    while (!rest.empty()) {
+        // A byte that starts no UTF-8 sequence is drawn as one character
+        // (U+FFFD).
+        char32_t code = 0;
+        const std::size_t size = Utf8Sequence(rest, code);
+        ems += size != 0 && code >= 0x2E80 ? 2 * kTitleEms : kTitleEms;
+        rest.remove_prefix(size == 0 ? 1 : size);
     }
     return ems;
 }
@@ -96,7 +82,7 @@ DrawingPage::DrawingPage(const Parcel& parcel, const Survey& survey, const std::
     : parcel_(parcel),
       survey_(survey),
       adjusted_(adjusted),
-      title_(Shortened(parcel.title.empty() ? name : parcel.title, kMostTitleCharacters))
+      title_(Excerpt(parcel.title.empty() ? name : parcel.title, kMostTitleCharacters))
 {
     Bounds();
 }

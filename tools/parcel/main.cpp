@@ -124,7 +124,7 @@ void Write(const std::vector<Output>& outputs)
         } catch (const std::runtime_error& error) {
             throw std::runtime_error(std::string(error.what()) + " (written: " + written + ")");
         }
-        written += ", " + file.path();
+        written += ", " + parcel::Shown(file.path());
     }
 }
 
@@ -134,6 +134,13 @@ int Run(const Options& options)
     const std::string name = path == kStandardInput ? "standard input" : parcel::Shown(path);
     bool meets = true;
     try {
+        std::vector<std::string> targets;
+        for (const std::optional<std::string>& target : {options.svg, options.adjusted_courses}) {
+            if (target && *target != kStandardOutput) {
+                targets.push_back(*target);
+            }
+        }
+        parcel::RequireOneOutputEach(targets);
         std::string message;
         const std::optional<parcel::Parcel> parcel = Read(path, message);
         if (!parcel) {

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+
+#include "shown_text.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -47,7 +50,7 @@ Slot temporaries[kMostTemporaries];  // NOLINT(cppcoreguidelines-avoid-non-const
 
 [[noreturn]] void Fail(const std::string& path, const std::string& why)
 {
-    throw std::runtime_error("cannot write " + path + ": " + why);
+    throw std::runtime_error("cannot write " + Shown(path) + ": " + why);
 }
 
 /// The target's folder, as a prefix for a name in it: "" or "folder/".
@@ -136,15 +139,117 @@ std::string RenameError()
     return "cannot replace it (error " + std::to_string(GetLastError()) + ")";
 }
 
-/// Windows keeps no mode to carry over: nothing goes wrong.
-std::string KeepMode(int /*fd*/, const std::string& /*path*/)
+/// Windows keeps no mode or owner to carry over: nothing goes wrong.
+std::string KeepAttributes(int /*fd*/, const std::string& /*path*/)
 {
     return "";
 }
+
+/// Windows's rename is in its folder once it returns.
+std::string SyncFolder(const std::string& /*path*/)
+{
+    return "";
+}
+
+/// A read-only file says that nobody may write it.
+std::string WriteRefusal(const std::string& path)
+{
+    std::error_code error;
+    const auto permissions = std::filesystem::status(path, error).permissions();
+    return !error && (permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none
+               ? "it is read-only: not replaced"
+               : "";
+}
+
+/// Two targets that name one file: the same file where both exist, else
+/// the same full name.
+bool SameFile(const std::string& one, const std::string& other)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(one, other, error) && !error) {
+        return true;
+    }
+    const auto full = [](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::absolute(path, ignored).lexically_normal();
+    };
+    return full(one) == full(other);
+}
+
+/// The volume and file index of an open file, which name it whatever the
+/// spelling of its path; false where it has none (a console, a pipe).
+bool FileIndex(HANDLE file, BY_HANDLE_FILE_INFORMATION& index)
+{
+    return file != INVALID_HANDLE_VALUE && file != nullptr && GetFileType(file) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(file, &index) != 0;
+}
+
+/// True when standard output is the file `path`.
+bool IsStandardOutput(const std::string& path)
+{
+    BY_HANDLE_FILE_INFORMATION out{};
+    if (!FileIndex(GetStdHandle(STD_OUTPUT_HANDLE), out)) {
+        return false;
+    }
+    HANDLE target = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION index{};
+    const bool same = FileIndex(target, index) && index.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+                      index.nFileIndexHigh == out.nFileIndexHigh && index.nFileIndexLow == out.nFileIndexLow;
+    if (target != INVALID_HANDLE_VALUE) {
+        CloseHandle(target);
+    }
+    return same;
+}
 #else
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kWriteBits = 0222;
 constexpr mode_t kNewFileMode = 0666;
+
+/// The signals whose default ends the process and that a handler can
+/// catch, but those of the program's own faults: each removes the
+/// temporary files. SIGPIPE and SIGXFSZ are ignored instead (HandleSignals).
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+#if defined(SIGXCPU)
+    SIGXCPU,
+#endif
+#if defined(SIGVTALRM)
+    SIGVTALRM,
+#endif
+#if defined(SIGPROF)
+    SIGPROF,
+#endif
+#if defined(SIGPOLL)
+    SIGPOLL,
+#endif
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+#if defined(SIGLOST)
+    SIGLOST,
+#endif
+};
+
+/// Every signal that removes the temporary files: kEndingSignals and the
+/// real-time ones, which end the process by default too.
+sigset_t HandledSignals()
+{
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (const int signal : kEndingSignals) {
+        sigaddset(&handled, signal);
+    }
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        sigaddset(&handled, signal);
+    }
+#endif
+    return handled;
+}
 
 /// The signals that remove the temporary files, held off while a slot
 /// changes, so that the handler never sees a file that is not in its slot.
@@ -152,11 +257,7 @@ class SignalsHeld {
 public:
     SignalsHeld()
     {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : kHandledSignals) {
-            sigaddset(&held, signal);
-        }
+        const sigset_t held = HandledSignals();
         sigprocmask(SIG_BLOCK, &held, &before_);
     }
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -220,13 +321,18 @@ std::string RenameError()
     return std::strerror(errno);
 }
 
-/// Gives the file the target's permission bits, or a new file's (0666 less
-/// the umask); says why it could not, or "".
-std::string KeepMode(int fd, const std::string& path)
+/// Gives the file the target's owner and group, as far as the caller may
+/// (root both, another user a group of theirs), and its permission bits;
+/// or a new file's bits (0666 less the umask). Says why it could not, or "".
+std::string KeepAttributes(int fd, const std::string& path)
 {
     struct stat target {};
     mode_t mode = 0;
     if (lstat(path.c_str(), &target) == 0) {
+        // Before the mode: a change of owner may clear bits of it.
+        if (fchown(fd, target.st_uid, target.st_gid) != 0) {
+            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), target.st_gid));
+        }
         mode = target.st_mode & kPermissionBits;
     } else {
         const mode_t mask = umask(0);
@@ -234,6 +340,91 @@ std::string KeepMode(int fd, const std::string& path)
         mode = kNewFileMode & ~mask;
     }
     return fchmod(fd, mode) == 0 ? "" : std::strerror(errno);
+}
+
+/// Syncs the folder of `path`, which holds its name: after a rename, so
+/// that a crash cannot bring the old file back. A file system that cannot
+/// sync a folder (EINVAL) has nothing to sync. Says why it could not, or "".
+std::string SyncFolder(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        // A folder that the caller may write but not read (a drop box)
+        // cannot be opened to sync: the rename stands.
+        return errno == EACCES ? "" : std::strerror(errno);
+    }
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    static_cast<void>(close(fd));  // opened to read: nothing to lose
+    return synced ? "" : std::strerror(error);
+}
+
+/// Why the caller may not replace the existing file `path`, or "": its
+/// permissions deny the caller a write (by the effective user and groups,
+/// as the kernel decides it, access lists too); for root, who may write
+/// anything, none of them grants anybody a write.
+std::string WriteRefusal(const std::string& path)
+{
+    struct stat target {};
+    if (lstat(path.c_str(), &target) != 0) {
+        return "";
+    }
+    if (geteuid() == 0) {
+        return (target.st_mode & kWriteBits) == 0 ? "nobody may write it: not replaced" : "";
+    }
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) {
+        return "";
+    }
+    return std::string(std::strerror(errno)) + ": not replaced";
+}
+
+/// A file that exists, by its device and inode; one to be made, by its
+/// folder's and its name.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;  ///< "" for a file that exists
+    bool known = false;
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode && name == other.name;
+    }
+};
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    struct stat status {};
+    FileIdentity identity;
+    if (stat(path.c_str(), &status) == 0) {
+        identity = {status.st_dev, status.st_ino, "", true};
+    } else {
+        const std::string folder = FolderOf(path);
+        if (stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
+            identity = {status.st_dev, status.st_ino, std::filesystem::path(path).filename().string(), true};
+        }
+    }
+    return identity;
+}
+
+/// Two targets that name one file; the same text where neither is known
+/// (a folder that is not there).
+bool SameFile(const std::string& one, const std::string& other)
+{
+    const FileIdentity first = IdentityOf(one);
+    const FileIdentity second = IdentityOf(other);
+    return first.known || second.known ? first == second : one == other;
+}
+
+/// True when standard output is the file `path`.
+bool IsStandardOutput(const std::string& path)
+{
+    struct stat status {};
+    if (fstat(STDOUT_FILENO, &status) != 0) {
+        return false;
+    }
+    return IdentityOf(path) == FileIdentity{status.st_dev, status.st_ino, "", true};
 }
 #endif
 
@@ -247,13 +438,26 @@ void Remove(int slot)
     temporaries[slot].state = kFree;
 }
 
-/// Refuses a target that exists and is not a regular file.
-void RequireRegular(const std::string& path)
+/// Refuses a target that exists and is not a regular file, has other
+/// names, or that the caller could not write.
+void RequireReplaceable(const std::string& path)
 {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    if (!std::filesystem::exists(status)) {
+        return;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
         Fail(path, "not a regular file");
+    }
+    const std::uintmax_t names = std::filesystem::hard_link_count(path, error);
+    if (!error && names > 1) {
+        Fail(path,
+             "it has " + std::to_string(names) + " names (hard links), which a new file would part: not replaced");
+    }
+    const std::string refusal = WriteRefusal(path);
+    if (!refusal.empty()) {
+        Fail(path, refusal);
     }
 }
 
@@ -261,7 +465,7 @@ void RequireRegular(const std::string& path)
 
 OutputFile::OutputFile(const std::string& path, const std::string& text) : path_(path)
 {
-    RequireRegular(path);
+    RequireReplaceable(path);
     int fd = -1;
     {
         const SignalsHeld held;
@@ -283,7 +487,7 @@ OutputFile::OutputFile(const std::string& path, const std::string& text) : path_
         }
     }
     if (why.empty()) {
-        why = KeepMode(fd, path);
+        why = KeepAttributes(fd, path);
     }
     if (why.empty() && SyncFile(fd) != 0) {
         why = std::strerror(errno);
@@ -312,13 +516,34 @@ OutputFile::~OutputFile()
 
 void OutputFile::Commit()
 {
-    RequireRegular(path_);
-    const SignalsHeld held;
-    if (!Rename(temporaries[slot_].name, path_)) {
-        Fail(path_, RenameError());
+    RequireReplaceable(path_);
+    {
+        const SignalsHeld held;
+        if (!Rename(temporaries[slot_].name, path_)) {
+            Fail(path_, RenameError());
+        }
+        temporaries[slot_].state = kFree;
+        slot_ = -1;
     }
-    temporaries[slot_].state = kFree;
-    slot_ = -1;
+    const std::string why = SyncFolder(path_);
+    if (!why.empty()) {
+        Fail(path_, "written, but its folder could not be synced: " + why);
+    }
+}
+
+void RequireOneOutputEach(const std::vector<std::string>& paths)
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameFile(paths[j], paths[i])) {
+                Fail(paths[i],
+                     "also the file of another output (" + Shown(paths[j]) + "): each output takes a file of its own");
+            }
+        }
+        if (IsStandardOutput(paths[i])) {
+            Fail(paths[i], "it is standard output too: each output takes a file of its own");
+        }
+    }
 }
 
 void WriteStandardOutput(const std::string& text)
@@ -340,14 +565,18 @@ void HandleSignals()
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 #endif
 #if !defined(_WIN32)
-    for (const int signal : kHandledSignals) {
+    // While the handler runs, the other handled signals wait: the first
+    // one ends the process.
+    const sigset_t handled = HandledSignals();
+    for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction before {};
-        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
-            continue;  // ignored, as for a program started in the background: left so
+        if (sigismember(&handled, signal) != 1 || sigaction(signal, nullptr, &before) != 0 ||
+            before.sa_handler == SIG_IGN) {
+            continue;  // ignored, as for a program started under nohup or in the background: left so
         }
         struct sigaction action {};
         action.sa_handler = RemoveTemporaries;
-        sigemptyset(&action.sa_mask);
+        action.sa_mask = handled;
         action.sa_flags = SA_RESETHAND;
         sigaction(signal, &action, nullptr);
     }

@@ -12,6 +12,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -58,6 +59,13 @@
 
 namespace {
 
+#if !defined(_WIN32)
+/// The exit status of a child that could not become user nobody.
+constexpr int kCannotBecomeNobody = 126;
+/// A group that the test's user nobody is in, beside its own.
+constexpr gid_t kNobodysOtherGroup = 65533;
+#endif
+
 /// How a run of the program differs from a plain one.
 struct Launch {
     std::string out;           ///< its standard output, if not a file of the test's
@@ -68,7 +76,52 @@ struct Launch {
     int in_fd = -1;            ///< else a descriptor of the test's for it (a socket, a folder), if any
     int out_fd = -1;           ///< a descriptor of the test's for its standard output, if any
     bool closed_out = false;   ///< its standard output closed
+    bool as_nobody = false;    ///< run as user and group nobody (65534), with one other group
+    std::vector<int> ignored;  ///< signals ignored when it starts, as nohup does
 };
+
+#if !defined(_WIN32)
+/// The signals whose default ends a process and that it can catch (but
+/// those of its own faults), with their names: the program removes its
+/// temporary files on each. SIGPIPE and SIGXFSZ it ignores: a write fails.
+const std::vector<std::pair<int, const char*>>& EndingSignals()
+{
+    static const std::vector<std::pair<int, const char*>> signals = [] {
+        std::vector<std::pair<int, const char*>> list = {
+            {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},       {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+            {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGXCPU, "SIGXCPU"},
+            {SIGPROF, "SIGPROF"}, {SIGVTALRM, "SIGVTALRM"},
+        };
+#if defined(SIGPOLL)
+        list.emplace_back(SIGPOLL, "SIGPOLL");
+#endif
+#if defined(SIGPWR)
+        list.emplace_back(SIGPWR, "SIGPWR");
+#endif
+        // Valgrind keeps SIGSTKFLT and SIGRTMAX for itself: a program under
+        // it never gets them.
+        const char* preload = std::getenv("LD_PRELOAD");  // NOLINT(concurrency-mt-unsafe): no thread changes it
+        const bool valgrind = preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos;
+#if defined(SIGSTKFLT)
+        if (!valgrind) {
+            list.emplace_back(SIGSTKFLT, "SIGSTKFLT");
+        }
+#endif
+#if defined(SIGRTMIN) && !defined(PARCEL_LAUNCHER)
+        // (QEMU's user mode keeps real-time signals of the machine for
+        // itself and maps the program's onto others.)
+        list.emplace_back(SIGRTMIN, "SIGRTMIN");
+        list.emplace_back(SIGRTMIN + 1, "SIGRTMIN+1");
+        list.emplace_back(SIGRTMAX - 1, "SIGRTMAX-1");
+        if (!valgrind) {
+            list.emplace_back(SIGRTMAX, "SIGRTMAX");
+        }
+#endif
+        return list;
+    }();
+    return signals;
+}
+#endif
 
 #if !defined(_WIN32)
 Launch WithMemory(long long most)
@@ -342,6 +395,7 @@ protected:
         if (launch.unread_pipe && (pipe(pipe_ends) != 0 || close(pipe_ends[0]) != 0)) {
             return -1;
         }
+        const std::vector<std::pair<int, const char*>>& ending_signals = EndingSignals();  // made before the fork
         const pid_t pid = fork();
         if (pid == 0) {
             int out_fd = launch.out_fd;
@@ -360,14 +414,26 @@ protected:
             const bool in_ok =
                 (launch.in.empty() && launch.in_fd < 0) || (in_fd >= 0 && dup2(in_fd, STDIN_FILENO) >= 0);
             // The signals that the program handles as the default has them,
-            // whatever the test's runner ignores or holds.
+            // whatever the test's runner ignores or holds, but those that
+            // the test has ignored.
             sigset_t none;
             sigemptyset(&none);
+            bool signals_ok = sigprocmask(SIG_SETMASK, &none, nullptr) == 0;
+            for (const auto& ending : ending_signals) {
+                const bool ignore =
+                    std::find(launch.ignored.begin(), launch.ignored.end(), ending.first) != launch.ignored.end();
+                signals_ok = signals_ok && signal(ending.first, ignore ? SIG_IGN : SIG_DFL) != SIG_ERR;
+            }
             if (!out_ok || !in_ok || err_fd < 0 || dup2(err_fd, STDERR_FILENO) < 0 ||
-                setrlimit(RLIMIT_FSIZE, &file_size) != 0 || setrlimit(RLIMIT_AS, &memory) != 0 ||
-                signal(SIGINT, SIG_DFL) == SIG_ERR || signal(SIGTERM, SIG_DFL) == SIG_ERR ||
-                signal(SIGHUP, SIG_DFL) == SIG_ERR || sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+                setrlimit(RLIMIT_FSIZE, &file_size) != 0 || setrlimit(RLIMIT_AS, &memory) != 0 || !signals_ok) {
                 _exit(127);
+            }
+            // Another user's, last: its files are open already.
+            constexpr gid_t kNobody = 65534;
+            const gid_t other_groups[] = {kNobodysOtherGroup};
+            if (launch.as_nobody && (setgroups(1, other_groups) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                                     setresuid(kNobody, kNobody, kNobody) != 0)) {
+                _exit(kCannotBecomeNobody);
             }
             execv(args[0], args.data());
             _exit(127);
@@ -914,17 +980,46 @@ std::string Circle(int n)
     return courses;
 }
 
-TEST_F(ParcelProgram, RunningOutOfMemoryGivesAMessageAndExits2)
+TEST_F(ParcelProgram, RunningOutOfMemoryWhileReadingGivesAMessageAndExits2)
 {
     if (const char* why = MemoryLimitUnusable()) {
         GTEST_SKIP() << why;
     }
-    // A line without end: /dev/zero's bytes fill memory before one ends.
-    const Outcome run = RunParcel({"--svg", Path("parcel.svg"), "/dev/zero"}, WithMemory(512LL << 20));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "parcel: out of memory\n");
-    EXPECT_EQ(run.out, "");
-    EXPECT_FALSE(std::filesystem::exists(Path("parcel.svg")));
+    // The most input that is read, 16 MiB, its courses last: the least
+    // address space in which the run does all is searched for; at every
+    // limit tried it does all, or nothing but say so.
+    std::string text;
+    const std::string courses = "n0e 10\nn90e 10\ns45w 14.14\n";
+    while (text.size() + courses.size() + 4000 < 16 << 20) {
+        text += "#" + std::string(3998, 'c') + "\n";
+    }
+    text += courses;
+    const std::string file = WriteFile("big.txt", text);
+    const std::string drawing = Path("big.svg");
+    const Outcome whole = RunParcel({"--svg", drawing, file});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string whole_drawing = Bytes(drawing);
+    std::filesystem::remove(drawing);
+    constexpr long long kPrecision = 256LL << 10;
+    long long enough = 4LL << 30;
+    long long too_little = 0;
+    while (enough - too_little > kPrecision) {
+        const long long limit = too_little + (enough - too_little) / 2;
+        const Outcome run = RunParcel({"--svg", drawing, file}, WithMemory(limit));
+        const std::string at = std::to_string(limit) + " bytes of address space";
+        if (run.status == 0) {
+            enough = limit;
+            EXPECT_TRUE(run.out == whole.out) << at << ": the report cut short, " << run.out.size() << " bytes";
+            EXPECT_TRUE(Bytes(drawing) == whole_drawing) << at;
+            std::filesystem::remove(drawing);
+        } else {
+            too_little = limit;
+            EXPECT_EQ(run.status, 2) << at << ": " << run.err;
+            EXPECT_EQ(run.err, "parcel: out of memory\n") << at;
+            EXPECT_EQ(run.out, "") << at;
+            EXPECT_FALSE(std::filesystem::exists(drawing)) << at;
+        }
+    }
 }
 
 TEST_F(ParcelProgram, RunningOutOfMemoryWhileWritingLeavesEveryTargetAsItWas)
@@ -1125,7 +1220,7 @@ TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlante
     const std::string drawing = folder + "/circle.svg";
     std::ofstream(drawing) << "an older drawing";
     std::string temporary;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const auto& [signal, name] : EndingSignals()) {
         int ends[2] = {-1, -1};
         ASSERT_EQ(pipe(ends), 0);
         const Descriptor unread(ends[0]);
@@ -1147,16 +1242,15 @@ TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlante
             ended = waitpid(pid, &raw, WNOHANG) == pid;
             ASSERT_EQ(ioctl(unread.get(), FIONREAD, &waiting), 0);
         }
-        ASSERT_FALSE(ended) << "signal " << signal << ": the program ended before the signal, status " << raw;
+        ASSERT_FALSE(ended) << name << ": the program ended before the signal, status " << raw;
         const std::vector<std::string> added = Added(folder, before);
-        ASSERT_EQ(added.size(), 2U) << "signal " << signal << ": the two temporary files while the report is written";
+        ASSERT_EQ(added.size(), 2U) << name << ": the two temporary files while the report is written";
         temporary = folder + "/" + added[0];
         ASSERT_EQ(kill(pid, signal), 0);
         const Outcome run = Finish(pid);
-        EXPECT_EQ(run.signal, signal) << "ended by the signal, status " << run.status << ": " << run.err;
-        EXPECT_EQ(Listing(folder), std::vector<std::string>{"circle.svg"})
-            << "signal " << signal << ": no temporary left";
-        EXPECT_EQ(Bytes(drawing), "an older drawing") << "signal " << signal;
+        EXPECT_EQ(run.signal, signal) << name << " ended it: status " << run.status << ": " << run.err;
+        EXPECT_EQ(Listing(folder), std::vector<std::string>{"circle.svg"}) << name << ": no temporary left";
+        EXPECT_EQ(Bytes(drawing), "an older drawing") << name;
     }
 
     // The temporary file's name is made anew each time, exclusively: a link
@@ -1176,9 +1270,10 @@ TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritt
 {
     // While the program waits on the report, its temporary files made, the
     // courses' target becomes a folder: the drawing takes its place, the
-    // courses cannot, and the message says what was written.
+    // courses cannot, and the message says what was written, its names
+    // shown as the input is (the drawing's would clear a terminal).
     const std::string courses = WriteFile("circle.txt", Circle(5000));
-    const std::string drawing = WriteFile("circle.svg", "an older drawing");
+    const std::string drawing = WriteFile("circle\x1b[2J.svg", "an older drawing");
     const std::string adjusted = WriteFile("adjusted.txt", "older courses");
     int ends[2] = {-1, -1};
     ASSERT_EQ(pipe(ends), 0);
@@ -1205,12 +1300,385 @@ TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritt
     const Outcome run = Finish(pid);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "parcel: cannot write " + adjusted + ": not a regular file (written: standard output, " +
-                           drawing + ")\n");
+                           Path("circle\\x1b[2J.svg") + ")\n");
     EXPECT_EQ(printed, RunParcel(courses).out);
     EXPECT_NE(Bytes(drawing), "an older drawing");
     EXPECT_TRUE(std::filesystem::is_directory(adjusted));
-    EXPECT_EQ(Added(dir_name(), {"adjusted.txt", "circle.svg", "circle.txt"}), std::vector<std::string>{})
+    EXPECT_EQ(Added(dir_name(), {"adjusted.txt", "circle\x1b[2J.svg", "circle.txt"}), std::vector<std::string>{})
         << "no temporary left";
+}
+
+/// `text`, `times` times over.
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+/// Waits until the program started as `pid` has put some of its report in
+/// the pipe `report`, which the test does not read: it waits there, its
+/// temporary files made. False, with its status in `raw`, if it ended
+/// first. The ctest timeout bounds the wait, should neither come.
+bool WaitsOnTheReport(pid_t pid, int report, int& raw)
+{
+    int waiting = 0;
+    while (waiting == 0) {
+        usleep(1000);
+        if (waitpid(pid, &raw, WNOHANG) == pid || ioctl(report, FIONREAD, &waiting) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Everything left in the pipe `report`, to its end.
+std::string ReadToTheEnd(int report)
+{
+    std::string printed;
+    char block[1 << 16];
+    for (ssize_t got = 0; (got = read(report, block, sizeof block)) > 0;) {
+        printed.append(block, static_cast<std::size_t>(got));
+    }
+    return printed;
+}
+
+TEST_F(ParcelProgram, ASignalIgnoredWhenItStartsStaysIgnored)
+{
+#if defined(PARCEL_TEST_THREAD_SANITIZED)
+    GTEST_SKIP() << "ThreadSanitizer's runtime holds the signal back while the program waits in a write";
+#endif
+    // As under nohup (SIGHUP), or as a shell's background job (SIGINT,
+    // SIGQUIT): the signal comes while the program waits on its report, and
+    // it goes on to write everything.
+    const std::string courses = WriteFile("circle.txt", Circle(5000));
+    const std::string whole = RunParcel(courses).out;
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        const std::string drawing = WriteFile("circle" + std::to_string(signal) + ".svg", "an older drawing");
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(pipe(ends), 0);
+        const Descriptor report(ends[0]);
+        Launch blocked;
+        blocked.out_fd = ends[1];
+        blocked.ignored = {signal};
+        const pid_t pid = StartParcel({"--svg", drawing, courses}, blocked);
+        close(ends[1]);
+        ASSERT_GT(pid, 0);
+        int raw = 0;
+        ASSERT_TRUE(WaitsOnTheReport(pid, report.get(), raw)) << "signal " << signal << ": ended first, " << raw;
+        ASSERT_EQ(kill(pid, signal), 0);
+        const std::string printed = ReadToTheEnd(report.get());
+        const Outcome run = Finish(pid);
+        EXPECT_EQ(run.signal, 0) << "signal " << signal << " ended it";
+        EXPECT_EQ(run.status, 0) << "signal " << signal << ": " << run.err;
+        EXPECT_TRUE(printed == whole) << "signal " << signal << ": the report cut short, " << printed.size();
+        EXPECT_TRUE(Bytes(drawing) == RunParcel({"--svg", "-", courses}).out) << "signal " << signal;
+    }
+    EXPECT_EQ(Added(dir_name(), {}).size(), 5U) << "the courses and four drawings, no temporary";
+}
+
+TEST_F(ParcelProgram, EachOutputGoesToAFileOfItsOwn)
+{
+    const std::string older = "an older text";
+    const std::string taken = WriteFile("taken.svg", older);
+    const std::string fresh = Path("fresh.txt");
+    std::filesystem::create_directory(Path("sub"));
+    ASSERT_EQ(symlink(dir_name().c_str(), Path("sub/up").c_str()), 0);  // sub/up/X is X
+    const std::string again = "also the file of another output (";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {"--svg twice", {"--svg", taken, "--svg", Path("other.svg")}, "parcel: --svg given twice"},
+        {"--adjusted-courses twice",
+         {"--adjusted-courses", fresh, "--adjusted-courses", Path("other.txt")},
+         "parcel: --adjusted-courses given twice"},
+        {"one name twice", {"--svg", taken, "--adjusted-courses", taken}, "cannot write " + taken + ": " + again},
+        {"a file by two spellings",
+         {"--svg", taken, "--adjusted-courses", Path("sub/../taken.svg")},
+         "cannot write " + Path("sub/../taken.svg") + ": " + again + taken + ")"},
+        {"a file through a folder's link",
+         {"--adjusted-courses", Path("sub/up/taken.svg"), "--svg", taken},
+         "cannot write " + Path("sub/up/taken.svg") + ": " + again + taken + ")"},
+        {"a new file by two spellings",
+         {"--svg", fresh, "--adjusted-courses", Path("sub/up/./fresh.txt")},
+         "cannot write " + Path("sub/up/./fresh.txt") + ": " + again},
+    };
+    const std::vector<std::string> before = Listing(dir_name());
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.emplace_back(PARCEL_FILE);
+        const Outcome run = RunParcel(arguments);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name << ": nothing written";
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(Bytes(taken), older) << c.name;
+        EXPECT_EQ(Added(dir_name(), before), std::vector<std::string>{}) << c.name << ": nothing written";
+    }
+
+    // Standard output one of the targets (--svg out.svg > out.svg): the
+    // target as the shell left it, empty; neither output written into it.
+    for (const char* option : {"--svg", "--adjusted-courses"}) {
+        const Outcome run = RunParcel({option, taken, PARCEL_FILE}, WithOutput(taken));
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_EQ(run.err, "parcel: cannot write " + taken +
+                               ": it is standard output too: each output takes a file of its own\n")
+            << option;
+        EXPECT_EQ(Bytes(taken), "") << option;
+    }
+    // A new file beside standard output's is its own.
+    const Outcome beside = RunParcel({"--svg", fresh, PARCEL_FILE}, WithOutput(taken));
+    EXPECT_EQ(beside.status, 0) << beside.err;
+    EXPECT_TRUE(Bytes(taken) == RunParcel(PARCEL_FILE).out);
+}
+
+TEST_F(ParcelProgram, TargetNamesAreShownNeverObeyed)
+{
+    // A terminal would retitle its window and clear the screen.
+    const std::string title = "\x1b]0;PWNED\x07";
+    const std::string clear = "\x1b[2J";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {"a folder that is not there",
+         {"--svg", Path("nodir" + title + "/x.svg")},
+         "parcel: cannot write " + Path("nodir\\x1b]0;PWNED\\x07/x.svg") + ": No such file or directory\n"},
+        {"one file twice",
+         {"--svg", Path(clear + ".svg"), "--adjusted-courses", Path(clear + ".svg")},
+         "parcel: cannot write " + Path("\\x1b[2J.svg") + ": also the file of another output (" + Path("\\x1b[2J.svg") +
+             "): each output takes a file of its own\n"},
+        {"a folder in its place",
+         {"--svg", dir_name() + "/" + clear},
+         "parcel: cannot write " + Path("\\x1b[2J") + ": not a regular file\n"},
+    };
+    std::filesystem::create_directory(Path(clear));
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.emplace_back(PARCEL_FILE);
+        const Outcome run = RunParcel(arguments);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err, c.message) << c.name;
+    }
+}
+
+TEST_F(ParcelProgram, ATargetWithOtherNamesIsLeftWhole)
+{
+    // Replaced, the name would get a new file and its other names keep the
+    // old one: refused, both names as they were.
+    const std::string target = WriteFile("linked.svg", "an older drawing");
+    const std::string other = Path("other-name.svg");
+    ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+    const Outcome run = RunParcel({"--svg", target, PARCEL_FILE});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "parcel: cannot write " + target +
+                           ": it has 2 names (hard links), which a new file would part: not "
+                           "replaced\n");
+    struct stat status {};
+    ASSERT_EQ(stat(other.c_str(), &status), 0);
+    EXPECT_EQ(status.st_nlink, 2U);
+    EXPECT_EQ(Bytes(target), "an older drawing");
+}
+
+TEST_F(ParcelProgram, ReplacesOnlyWhatTheCallerCouldWriteKeepingItsOwner)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to give files to user nobody and to run the program as nobody";
+    }
+    // A shared folder that anybody may write, without the sticky bit: only
+    // the files' own permissions keep them.
+    ASSERT_EQ(chmod(dir_name().c_str(), 0755), 0);
+    const std::string folder = Path("shared");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    Launch nobody;
+    nobody.as_nobody = true;
+    const Outcome can_run = RunParcel({"--help"}, nobody);
+    ASSERT_NE(can_run.status, kCannotBecomeNobody) << "root could not become user nobody";
+    if (can_run.status != 0) {
+        GTEST_SKIP() << "user nobody cannot run " PARCEL_PROGRAM " (a folder of the build closed to others): status "
+                     << can_run.status;
+    }
+    constexpr uid_t kRoot = 0;
+    constexpr uid_t kNobody = 65534;
+    const std::string older = "an older drawing";
+    const struct {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool by_nobody;  ///< else by root
+        bool replaced;
+        uid_t owner_after;
+        gid_t group_after;
+        std::string message;
+    } cases[] = {
+        {"root's read-only file, by nobody", kRoot, kRoot, 0444, true, false, kRoot, kRoot,
+         "Permission denied: not replaced"},
+        {"root's 0644 file, by nobody", kRoot, kRoot, 0644, true, false, kRoot, kRoot,
+         "Permission denied: not replaced"},
+        {"nobody's read-only file, by root", kNobody, kNobody, 0444, false, false, kNobody, kNobody,
+         "nobody may write it: not replaced"},
+        {"nobody's 0640 file, by root", kNobody, kNobody, 0640, false, true, kNobody, kNobody, ""},
+        {"nobody's group-writable file, by root", kNobody, kNobody, 0464, false, true, kNobody, kNobody, ""},
+        // Nobody may not give a file to root: it becomes nobody's, its
+        // group kept where nobody is in it.
+        {"root's 0666 file, by nobody", kRoot, kRoot, 0666, true, true, kNobody, kNobody, ""},
+        {"root's file of a group of nobody's", kRoot, kNobodysOtherGroup, 0664, true, true, kNobody, kNobodysOtherGroup,
+         ""},
+    };
+    for (const auto& c : cases) {
+        const std::string target = folder + "/" + std::to_string(&c - cases) + ".svg";
+        std::ofstream(target) << older;
+        ASSERT_EQ(chown(target.c_str(), c.owner, c.group), 0) << c.name;
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0) << c.name;
+        Launch launch = c.by_nobody ? nobody : Launch{};
+        launch.in = PARCEL_FILE;
+        const Outcome run = RunParcel({"--svg", target, "-"}, launch);
+        struct stat status {};
+        ASSERT_EQ(stat(target.c_str(), &status), 0) << c.name;
+        EXPECT_EQ(status.st_uid, c.owner_after) << c.name;
+        EXPECT_EQ(status.st_gid, c.group_after) << c.name << ": the group";
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << c.name;
+        if (c.replaced) {
+            EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+            EXPECT_TRUE(Bytes(target) == Bytes(PARCEL_DRAWING)) << c.name;
+        } else {
+            EXPECT_EQ(run.status, 2) << c.name;
+            EXPECT_EQ(run.out, "") << c.name;
+            EXPECT_EQ(run.err, "parcel: cannot write " + target + ": " + c.message + "\n") << c.name;
+            EXPECT_EQ(Bytes(target), older) << c.name;
+        }
+    }
+    EXPECT_EQ(Listing(folder).size(), std::size(cases)) << "no temporary left";
+
+    // A drop box, which nobody may write but not read: the new file is put
+    // there, though the folder cannot be opened to sync it.
+    const std::string drop_box = Path("drop box");
+    ASSERT_TRUE(std::filesystem::create_directory(drop_box));
+    ASSERT_EQ(chmod(drop_box.c_str(), 0333), 0);
+    Launch dropping = nobody;
+    dropping.in = PARCEL_FILE;
+    const Outcome dropped = RunParcel({"--svg", drop_box + "/parcel.svg", "-"}, dropping);
+    EXPECT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_TRUE(Bytes(drop_box + "/parcel.svg") == Bytes(PARCEL_DRAWING));
+    EXPECT_EQ(Listing(drop_box), std::vector<std::string>{"parcel.svg"}) << "no temporary left";
+}
+
+TEST_F(ParcelProgram, AnUntitledDrawingIsTitledWithTheFilesNameAlone)
+{
+    const std::string folder = Path("deeds of 2026");
+    std::filesystem::create_directory(folder);
+    const std::string courses = folder + "/lot 4.txt";
+    std::ofstream(courses) << "n0e 10\nn90e 10\ns45w 14.14\n";
+    const Outcome run = RunParcel({"--svg", "-", courses});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("<title>lot 4.txt</title>"), std::string::npos) << run.out.substr(0, 400);
+    EXPECT_EQ(run.out.find("deeds of 2026"), std::string::npos) << "no folder in the drawing";
+    Launch from_file;
+    from_file.in = courses;
+    const Outcome piped = RunParcel({"--svg", "-", "-"}, from_file);
+    EXPECT_NE(piped.out.find("<title>standard input</title>"), std::string::npos) << piped.out.substr(0, 400);
+}
+
+TEST_F(ParcelProgram, InputAndMessagesAreBounded)
+{
+    // /dev/zero is refused at its first 4 KiB, without taking memory.
+    Launch zero;
+    if (MemoryLimitUnusable() == nullptr) {
+        zero.memory = 256LL << 20;
+    }
+    const Outcome endless = RunParcel({"--svg", Path("zero.svg"), "/dev/zero"}, zero);
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_EQ(endless.err, "/dev/zero: line 1: longer than 4096 bytes: not a course\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("zero.svg")));
+
+    const std::string courses = "n0e 10\nn90e 10\ns45w 14.14\n";
+    // A comment line of `bytes` bytes before its line end.
+    const auto comment = [](std::size_t bytes) {
+        std::string line(bytes, 'c');
+        line[0] = '#';
+        return line + '\n';
+    };
+    const std::size_t most = 16 << 20;
+    std::string full = courses;
+    while (most - full.size() > 4097) {
+        full += comment(4000);
+    }
+    full += comment(most - full.size() - 1);
+    ASSERT_EQ(full.size(), most);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;  ///< "" for a parcel read
+    } cases[] = {
+        {"a line of 4,096 bytes", courses + comment(4096), ""},
+        {"a CRLF line of 4,096 bytes", courses + comment(4095).insert(4095, "\r"), ""},
+        {"a line of 4,097 bytes", courses + comment(4097), "line 4: longer than 4096 bytes: not a course"},
+        {"a last line of 4,097 bytes without its end", courses + comment(4097).substr(0, 4097),
+         "line 4: longer than 4096 bytes: not a course"},
+        {"16 MiB", full, ""},
+        {"a byte more than 16 MiB", full + "\n", "larger than 16 MiB (16777216 bytes): not a parcel's courses"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = WriteFile("bounded.txt", c.text);
+        const Outcome run = RunParcel({"--no-courses", "--no-adjust", file});
+        if (c.message.empty()) {
+            EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        } else {
+            EXPECT_EQ(run.status, 2) << c.name;
+            EXPECT_EQ(run.err, file + ": " + c.message + "\n") << c.name;
+        }
+    }
+
+    // A message about a long line is cut to 160 characters, after where it
+    // says the line is; a title keeps a line's worth, whatever its bytes.
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const auto message_characters = [](const std::string& err) {
+        const std::size_t at = err.find(": ", err.find(": line ") + 2);
+        return static_cast<std::size_t>(std::count_if(err.begin() + static_cast<std::ptrdiff_t>(at + 2), err.end(),
+                                                      [](char c) { return (c & 0xC0) != 0x80 && c != '\n'; }));
+    };
+    const Outcome wordy = RunParcel(WriteFile("wordy.txt", std::string(4000, 'x') + " 100\n" + courses));
+    EXPECT_EQ(wordy.status, 2);
+    EXPECT_EQ(message_characters(wordy.err), 160U) << wordy.err;
+    EXPECT_NE(wordy.err.find(std::string(20, 'x') + ellipsis + "\n"), std::string::npos) << wordy.err;
+    // A warning's words hold a bearing, which may be long too.
+    const Outcome spaced =
+        RunParcel({"--closure", "0",
+                   WriteFile("spaced.txt", "n0e 100\nN 45°75'00\"" + std::string(1000, ' ') + "E 100\ns45w 100\n")});
+    EXPECT_EQ(message_characters(spaced.err), 160U) << spaced.err;
+    EXPECT_NE(spaced.err.find(ellipsis + "\n"), std::string::npos) << spaced.err;
+    const struct {
+        const char* name;
+        std::string title;
+        std::string shown;  ///< of the title's first 99 characters in the adjusted courses
+        std::string drawn;  ///< in the drawing
+    } titles[] = {
+        {"continuation bytes", std::string(4000, '\x80'), "\\x80", "\xEF\xBF\xBD"},
+        {"letters", std::string(4000, 'L'), "L", "L"},
+        {"two-byte letters", Repeated("\xC3\xA9", 2000), "\xC3\xA9", "\xC3\xA9"},
+    };
+    for (const auto& t : titles) {
+        const Outcome run = RunParcel({"--svg", Path("titled.svg"), "--adjusted-courses", "-",
+                                       WriteFile("titled.txt", "#" + t.title + "\n" + courses)});
+        ASSERT_EQ(run.status, 0) << t.name << ": " << run.err;
+        std::string shown = "# adjusted by the compass rule: ";
+        shown += Repeated(t.shown, 99);
+        shown += ellipsis;
+        shown += '\n';
+        std::string drawn = "<title>";
+        drawn += Repeated(t.drawn, 99);
+        drawn += ellipsis;
+        drawn += "</title>";
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), shown) << t.name;
+        EXPECT_NE(Bytes(Path("titled.svg")).find(drawn), std::string::npos) << t.name;
+    }
 }
 
 TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
