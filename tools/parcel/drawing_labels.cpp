@@ -323,14 +323,14 @@ void DrawingPage::Tables()
     }
     svg_ << "<g id=\"tables\">\n";
     for (const PageText& text : table_) {
-        std::string attributes = text.bold ? "font-weight=\"bold\"" : "";
+        std::string attributes = text.bold ? " font-weight=\"bold\"" : "";
         if (text.colour != nullptr) {
-            attributes += "fill=\"";
+            attributes += " fill=\"";
             attributes += text.colour;
             attributes += '"';
         }
         svg_ << "<text x=\"" << Num(table_at_.x + text.at.x) << "\" y=\"" << Num(table_at_.y + text.at.y)
-             << "\" font-size=\"" << Num(text.size) << "\" text-anchor=\"middle\" " << attributes << '>'
+             << "\" font-size=\"" << Num(text.size) << "\" text-anchor=\"middle\"" << attributes << '>'
              << XmlText(text.text) << "</text>\n";
     }
     svg_ << "</g>\n";
