@@ -250,13 +250,13 @@ const char* const kSixteen =
 /// Courses 1 and 3 cross at their middles, where their labels would be.
 const char* const kBowTie = "# bow-tie\nn45e 141.42\ns0e 100\nn45w 141.42\ns0e 100\n";
 
-/// The README's parcel with 3 ft too many in its second course: the line as
+/// The README's parcel with 25 ft too many in its second course: the line as
 /// entered runs well apart from the adjusted one near the end.
 std::string Blunder()
 {
     std::string text = Slurp(PARCEL_FILE);
     const std::string course = "s50.3139e 220.23";
-    text.replace(text.find(course), course.size(), "s50.3139e 223.23");
+    text.replace(text.find(course), course.size(), "s50.3139e 245.23");
     return text;
 }
 
@@ -280,7 +280,7 @@ std::vector<Lot> Lots()
         {"a bow-tie", kBowTie, true, 0},
         {"a lot of 16 courses", kSixteen, true, 13},
         {"a lot of 16 courses as entered", kSixteen, false, 13},
-        {"a blunder of 3 ft", Blunder(), true, 0},
+        {"a blunder of 25 ft", Blunder(), true, 0},
         {"rounded and cut corners",
          "n0e 80\ncurve right 20 delta 90.0000\nn90e 60\ncurve left 20 delta 90.0000 S 45°00'00\" E\ns0e 80\n"
          "s90w 100\n",
