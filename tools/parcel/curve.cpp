@@ -473,12 +473,16 @@ std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& cour
         if (!curves[i]) {
             continue;
         }
-        const std::optional<Curve> adjusted = WithChordByAngle(*curves[i], std::hypot(steps[i].x, steps[i].y));
-        if (!adjusted) {
-            throw BadInput("line " + std::to_string(courses[i].line) +
-                           ": the compass rule lengthens the curve's chord beyond its circle's diameter");
+        const double chord = std::hypot(steps[i].x, steps[i].y);
+        const std::optional<Curve> adjusted = WithChordByAngle(*curves[i], chord);
+        if (adjusted) {
+            curves[i] = adjusted;
+        } else {
+            // A half circle, or near one, whose chord the rule lengthens
+            // beyond its diameter: the half circle on the new chord.
+            curves[i]->radius = chord / 2;
+            curves[i]->delta = std::numbers::pi;
         }
-        curves[i] = adjusted;
     }
     return curves;
 }

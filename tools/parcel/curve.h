@@ -52,8 +52,9 @@ std::vector<std::optional<Curve>> CurvesOf(const std::vector<Course>& courses);
 
 /// The curves after the compass rule has moved their chords to `steps`:
 /// each keeps its radius and side; its central angle (and so its arc)
-/// follows from the new chord, on the same side of a half turn. Throws
-/// BadInput for a chord grown longer than its circle's diameter.
+/// follows from the new chord, on the same side of a half turn. A chord
+/// grown longer than its circle's diameter takes the half circle on it,
+/// whose radius is then half the chord.
 std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& courses, const std::vector<Point>& steps);
 
 /// The curve whose chord is `chord` long: by its radius, with its central

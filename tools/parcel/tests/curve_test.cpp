@@ -777,9 +777,14 @@ TEST(ParcelCurves, AreAdjustedKeepingTheirRadius)
     EXPECT_EQ(curve.radius, 20);
     EXPECT_NEAR(curve.delta, 2 * std::asin(std::hypot(step.x, step.y) / 40), 1e-15);
     EXPECT_LT(curve.delta, std::numbers::pi / 2 - 1e-3);
-    // A chord that the rule would make longer than the diameter is refused.
-    const std::string message = Refusal("curve left 10 delta 180.0000 n90e\ns0e 30\nn90w 40\nn0e 10\n");
-    EXPECT_TRUE(Contains(message, "line 1: the compass rule lengthens the curve's chord beyond")) << message;
+    // A half circle whose chord the rule lengthens: the half circle on the
+    // new chord.
+    const parcel::Survey half =
+        parcel::Measure(Read("curve left 10 delta 180.0000 n90e\ns0e 30\nn90w 40\nn0e 10\n").courses);
+    const Point chord = half.adjusted.steps[0];
+    EXPECT_GT(std::hypot(chord.x, chord.y), 20);
+    EXPECT_EQ(half.adjusted_curves[0]->radius, std::hypot(chord.x, chord.y) / 2);
+    EXPECT_EQ(half.adjusted_curves[0]->delta, std::numbers::pi);
 }
 
 TEST(ParcelCurves, BoundTheirArcsByTheBoxAroundThem)
