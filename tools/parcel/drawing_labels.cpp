@@ -140,6 +140,7 @@ void DrawingPage::PlaceLabels()
     const double turn = TwiceSignedArea(outline) >= 0 ? 1 : -1;  // counter-clockwise: +1
     // The corners' dots are kept clear too.
     std::vector<Quad> dots;
+    dots.reserve(outline.size());
     const double dot = Pt(1.8);
     for (const Point& p : outline) {
         dots.push_back({Point{p.x - dot, -p.y - dot}, Point{p.x + dot, -p.y - dot}, Point{p.x + dot, -p.y + dot},

@@ -60,8 +60,8 @@ double Upright(Point along)
 std::vector<double> SizesFrom(double start, double least)
 {
     std::vector<double> sizes;
-    for (double size = start; size > least; size -= 0.5) {
-        sizes.push_back(size);
+    for (int step = 0; start - 0.5 * step > least; ++step) {
+        sizes.push_back(start - 0.5 * step);
     }
     sizes.push_back(least);
     return sizes;

@@ -298,6 +298,7 @@ TEST(ParcelLabels, NoTwoBoxesOverlapAndNoLineCrossesOne)
         const std::vector<Line> lines = LinesOf(p, survey, lot.adjusted);
         ASSERT_GT(texts.size(), p.courses.size()) << lot.name;
         std::vector<Quad> boxes;
+        boxes.reserve(texts.size());
         for (const PageText& t : texts) {
             boxes.push_back(BoxOf(t.text, t.at.x, t.at.y, t.degrees, t.size, t.bold, 0));
         }
