@@ -2,9 +2,13 @@
 // a parcel or refused with BadInput, a parcel read is measured or refused
 // the same way, and every output of one measured (the report, the
 // description, the drawing, the adjusted courses) is made whole, with no
-// crash, no sanitizer's report and no other exception.
+// crash, no sanitizer's report and no other exception. The description of
+// a parcel that meets the closure standard, read back and described
+// again, is the same text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -23,7 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parcel::TextStream report;
         parcel::Report(report, read, survey, {});
         static_cast<void>(report.Text());
-        static_cast<void>(parcel::Description(survey));
+        const std::string description = parcel::Description(read, survey);
+        if (survey.Misclosure() * parcel::kLeastClosureRatio <= survey.perimeter) {
+            std::istringstream written(description);
+            const parcel::Parcel again = parcel::ReadParcel(written);
+            if (parcel::Description(again, parcel::Measure(again.courses)) != description) {
+                static_cast<void>(
+                    std::fprintf(stderr, "described again, the description differs:\n%s", description.c_str()));
+                std::abort();
+            }
+        }
         static_cast<void>(parcel::AdjustedCourses(read, survey));
         static_cast<void>(parcel::Drawing(read, survey, "fuzz", true));
     } catch (const parcel::BadInput&) {

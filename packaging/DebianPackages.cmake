@@ -9,8 +9,9 @@
 # | libcorvanem02-dev, libcorvanegeomm02-dev | each stand-in's headers and CMake package |
 # | <runtime package>-dbgsym | its library's debug information, by GNU build ID |
 #
-# The libraries go to usr/lib/<multiarch triplet>, stripped; the runtime
-# and -dbgsym packages are Multi-Arch: same. Every package carries
+# The libraries go to usr/lib/<multiarch triplet>, stripped, and then every
+# package is Multi-Arch: same (below). The runtime packages depend on what
+# dpkg-shlibdeps finds that their libraries need. Every package carries
 # usr/share/doc/<package>/copyright (from LICENSE, in Debian's
 # machine-readable form) and changelog.Debian.gz. The library's packages
 # depend on the host framework's by the names of
@@ -96,13 +97,49 @@ add_custom_target(BuildingSharedDebianChangelogs ALL DEPENDS ${changelogs})
 #             [LIBRARY <target> [EXPORTS <list> BUILD_DEPENDS <package>]] [DEPENDS <dependencies>] [CONTROL <file>...]):
 # the component's package, with its doc files (installed only into the
 # packages: EXCLUDE_FROM_ALL, so cmake --install leaves them out). The
-# package of a LIBRARY is Multi-Arch: same, runs ldconfig by its trigger
+# package of a LIBRARY runs ldconfig by its trigger
 # and has a shlibs file (later versions of the same soname serve), and a
 # <package>-dbgsym package, component <component>_dbgsym, holds the
 # library's debug information. Its symbols file is made after the link
 # from the library's dynamic symbols and the export list EXPORTS
 # (SymbolsFile.cmake), which gives each its version; BUILD_DEPENDS names
 # the development package whose users its symbols serve.
+#
+# Multi-Arch: same lets the packages of several architectures be installed
+# together, which needs every file that two of them share to be the same:
+# the libraries, the CMake packages and the .pc file in the multiarch
+# folder (lib/<triplet>), the headers and the doc files the same bytes on
+# every architecture. Where the libraries go to another folder (a user's
+# -DCMAKE_INSTALL_LIBDIR=lib), the packages of two architectures would
+# share their paths: they say nothing of Multi-Arch.
+set(multi_arch "")
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+  set(multi_arch "\nMulti-Arch: same")
+endif()
+# dpkg-shlibdeps finds the host framework's libraries where the build has
+# them: they give no dependency of their own (the packages name the host's
+# packages by BUILDINGSHARED_HOST_DEB_PACKAGES).
+if(BUILDINGSHARED_HOST_BUILT_HERE)
+  set(CPACK_BUILDINGSHARED_SHLIBDEPS_DIRS ${PROJECT_BINARY_DIR})
+else()
+  set(CPACK_BUILDINGSHARED_SHLIBDEPS_DIRS)
+  foreach(host CorvaneM02 CorvaneGeomM02)
+    get_target_property(location ${host}::${host} LOCATION)
+    get_filename_component(location "${location}" DIRECTORY)
+    list(APPEND CPACK_BUILDINGSHARED_SHLIBDEPS_DIRS "${location}")
+  endforeach()
+endif()
+# A cross build's system libraries are those of Debian's cross toolchain
+# packages (libc6-arm64-cross and the like) in /usr/<triplet>/lib, which
+# name their libraries' packages for the target (libc6:arm64,
+# libgcc-s1-arm64-cross): the packages depend on them by their names on
+# the target (libc6, libgcc-s1).
+set(CPACK_BUILDINGSHARED_CROSS_ROOT "")
+if(CMAKE_CROSSCOMPILING AND BUILDINGSHARED_CROSS_ROOT)
+  set(CPACK_BUILDINGSHARED_CROSS_ROOT ${BUILDINGSHARED_CROSS_ROOT})
+  list(APPEND CPACK_BUILDINGSHARED_SHLIBDEPS_DIRS ${BUILDINGSHARED_CROSS_ROOT}/lib)
+endif()
+set(CPACK_BUILDINGSHARED_SCRATCH ${packaging_out}/shlibdeps)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENTS_ALL)
 function(deb_package component package source section summary description)
@@ -118,7 +155,13 @@ function(deb_package component package source section summary description)
   # CPack 3.25 writes no Multi-Arch field of its own: it follows the Source
   # field on that field's line.
   if(arg_LIBRARY)
-    set(CPACK_DEBIAN_${var}_PACKAGE_SOURCE "${source}\nMulti-Arch: same" PARENT_SCOPE)
+    set(CPACK_DEBIAN_${var}_PACKAGE_SOURCE "${source}${multi_arch}" PARENT_SCOPE)
+    # What the library needs of the system (libc6, libstdc++6, libgcc-s1,
+    # each at the version of the newest symbol that it takes from it) is
+    # added to its Depends by dpkg-shlibdeps when cpack runs
+    # (cmake/modules/CPackPlatform.cmake).
+    set_property(GLOBAL APPEND_STRING PROPERTY BUILDINGSHARED_SHLIBDEPS
+      "list(APPEND shlibdeps_libraries \"CPACK_DEBIAN_${var}_PACKAGE_DEPENDS|$<TARGET_FILE:${arg_LIBRARY}>\")\n")
     get_target_property(soversion ${arg_LIBRARY} SOVERSION)
     get_target_property(version ${arg_LIBRARY} VERSION)
     file(WRITE ${packaging_out}/${package}/shlibs "lib${arg_LIBRARY} ${soversion} ${package} (>= ${version})\n")
@@ -141,16 +184,17 @@ function(deb_package component package source section summary description)
     set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_NAME ${package}-dbgsym PARENT_SCOPE)
     set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_SECTION debug PARENT_SCOPE)
     set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_DEPENDS "${package} (= ${deb_version})" PARENT_SCOPE)
-    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_SOURCE "${source}\nMulti-Arch: same" PARENT_SCOPE)
+    set(CPACK_DEBIAN_${dbgsym_var}_PACKAGE_SOURCE "${source}${multi_arch}" PARENT_SCOPE)
     set(CPACK_DEBIAN_${dbgsym_var}_DESCRIPTION
       "debug symbols for ${package}\nThe debug information of lib${arg_LIBRARY}.so.${soversion}, by its GNU build ID,\nfor debuggers." PARENT_SCOPE)
     install(CODE "set(LIBRARY \"$<TARGET_FILE:${arg_LIBRARY}>\")
       set(READELF \"${CMAKE_READELF}\")
       set(OBJCOPY \"${CMAKE_OBJCOPY}\")
+      set(SCRATCH \"${packaging_out}/debug/${arg_LIBRARY}\")
       include(\"${packaging_dir}/InstallDebugFile.cmake\")" COMPONENT ${dbgsym} EXCLUDE_FROM_ALL)
     deb_doc_files(${dbgsym} ${package}-dbgsym ${source})
   else()
-    set(CPACK_DEBIAN_${var}_PACKAGE_SOURCE "${source}" PARENT_SCOPE)
+    set(CPACK_DEBIAN_${var}_PACKAGE_SOURCE "${source}${multi_arch}" PARENT_SCOPE)
   endif()
   set(CPACK_DEBIAN_${var}_PACKAGE_CONTROL_EXTRA "${arg_CONTROL}" PARENT_SCOPE)
   deb_doc_files(${component} ${package} ${source})
@@ -166,7 +210,7 @@ set(library_runtime libbuildingshared${PROJECT_VERSION_MAJOR})
 deb_package(runtime ${library_runtime} buildingshared libs "${PROJECT_DESCRIPTION}"
   "Lengths, areas and volumes between metric units and feet on a grid of\n0.05, display text such as 1,234,567.89, and surveyor's bearings such as\nn26.57e, for the modules of a building-design application. This package\nholds the shared library, libBuildingShared.so.1."
   LIBRARY BuildingShared EXPORTS ${PROJECT_SOURCE_DIR}/src/exports.txt BUILD_DEPENDS libbuildingshared-dev
-  DEPENDS "libc6, libstdc++6, ${host_runtime_packages}")
+  DEPENDS "${host_runtime_packages}")
 deb_package(development libbuildingshared-dev buildingshared libdevel "${PROJECT_DESCRIPTION} (development files)"
   "Lengths, areas and volumes between metric units and feet, display text\nand surveyor's bearings. This package holds the header\nBuildingShared/UnitConverter.h, the CMake package BuildingShared and the\npkg-config file buildingshared."
   DEPENDS "${library_runtime} (= ${deb_version}), ${host_development_packages}")
@@ -183,14 +227,23 @@ if(BUILDINGSHARED_HOST_BUILT_HERE)
     endif()
     deb_package(${host}_runtime lib${name}-1 corvane-standins libs "Stand-in for the host framework's ${what}"
       "A stand-in for the host framework's library ${host}, with only what\nBuildingShared uses of it: the ${what}. This package holds the\nshared library, lib${host}.so.1."
-      LIBRARY ${host} EXPORTS ${PROJECT_SOURCE_DIR}/host/exports/${host}.txt BUILD_DEPENDS lib${name}-dev
-      DEPENDS "libc6, libstdc++6")
+      LIBRARY ${host} EXPORTS ${PROJECT_SOURCE_DIR}/host/exports/${host}.txt BUILD_DEPENDS lib${name}-dev)
     deb_package(${host}_development lib${name}-dev corvane-standins libdevel
       "Stand-in for the host framework's ${what} (development files)"
       "A stand-in for the host framework's library ${host}, with only what\nBuildingShared uses of it. This package holds its header and the CMake\npackage ${host}."
       DEPENDS "lib${name}-1 (= ${deb_version})")
   endforeach()
 endif()
+
+# The libraries of the runtime packages, for dpkg-shlibdeps at cpack time.
+set(CPACK_BUILDINGSHARED_SHLIBDEPS ${packaging_out}/shlibdeps.cmake)
+get_property(shlibdeps GLOBAL PROPERTY BUILDINGSHARED_SHLIBDEPS)
+file(GENERATE OUTPUT ${CPACK_BUILDINGSHARED_SHLIBDEPS} CONTENT "${shlibdeps}")
+
+# The members' modes, and those of the archive's own members, as Debian's
+# tools give them, whatever the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${packaging_dir}/DebStagingModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${packaging_dir}/DebArchiveModes.cmake)
 
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${BUILDINGSHARED_DEB_REVISION})
 # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before every package's own

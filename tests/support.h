@@ -41,8 +41,15 @@ inline bool InContinuousIntegration()
     return ci != nullptr && std::strcmp(ci, "true") == 0;
 }
 
+/// Leaves the running GoogleTest test for want of a tool that the README's
+/// install line does not bring: a skip that names the program and its
+/// Debian package in the one form of every such skip (`skipped: <program>
+/// not found (Debian package <package>)`), which CI looks for.
+#define BUILDINGSHARED_TOOL_MISSING(program, package) \
+    GTEST_SKIP() << "skipped: " << (program) << " not found (Debian package " << (package) << ")"
+
 /// Leaves the running GoogleTest test for want of something that the
-/// machine lacks (a locale, a tool): a skip with `why`, or in continuous
+/// machine lacks (a locale): a skip with `why`, or in continuous
 /// integration, which installs all of it, a failure.
 #define BUILDINGSHARED_PREREQUISITE_MISSING(why)          \
     do {                                                  \

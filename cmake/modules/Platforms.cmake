@@ -7,10 +7,11 @@ if(WIN32)
   if(BUILDINGSHARED_TOP_LEVEL AND NOT CMAKE_RUNTIME_OUTPUT_DIRECTORY)
     set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   endif()
-  # Archives (cpack -G ZIP) hold the prefix's tree itself, bin/ and lib/ at
-  # their top, where the Debian packages have /usr.
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPlatform.cmake)
 endif()
+# What cpack does for each generator: archives (cpack -G ZIP) hold the
+# prefix's tree itself, bin/ and lib/ at their top, where the Debian
+# packages have /usr; the Debian packages need dpkg-shlibdeps.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPlatform.cmake)
 
 # 32-bit x86 computes with SSE2, not the x87 unit's excess precision
 # (docs/threats.md); BuildingSharedExactArithmetic takes these options.

@@ -2,7 +2,8 @@
 # which no single command and regular expression say.
 # Builds the Windows archive with CPack (cpack -G ZIP) and checks that it
 # holds the DLLs, their import libraries, the headers, the CMake package and
-# the licence at its top, as the install prefix does; that every DLL which a
+# the licence at its top, as the install prefix does, and the licence notices
+# of the compiler's DLLs that it bundles; that every DLL which a
 # DLL of the archive imports is in the archive or is one of Windows' own;
 # that every DLL is stripped (no debug sections, no symbol table); and that a
 # program loads the library from the unpacked archive under Wine, with no
@@ -65,6 +66,61 @@ foreach(dll IN LISTS packaged)
         "own DLLs: a host application that loads the library from the archive fails. The archive's DLLs:\n  ${listing}")
     endif()
   endforeach()
+endforeach()
+
+# The licence notices of the compiler's DLLs, beside the project's LICENSE:
+# every DLL but the project's own is named in runtime/README.txt with its
+# notice files, which the archive holds and which say what that DLL's
+# licence asks to be carried with it.
+# <DLL>|<what its notices must say>...
+set(notice_rules
+  "libstdc\\+\\+-6\\.dll|GCC RUNTIME LIBRARY EXCEPTION|GNU GENERAL PUBLIC LICENSE[ \n]+Version 3"
+  "libgcc_s_[a-z0-9]+-1\\.dll|GCC RUNTIME LIBRARY EXCEPTION|GNU GENERAL PUBLIC LICENSE[ \n]+Version 3"
+  "libwinpthread-1\\.dll|winpthreads|Permission is hereby granted, free of charge")
+set(notice_dir "${top}/share/doc/BuildingShared/runtime")
+if(NOT EXISTS "${notice_dir}/README.txt")
+  message(FATAL_ERROR "the archive has no share/doc/BuildingShared/runtime/README.txt naming the run-time DLLs' notices")
+endif()
+file(STRINGS "${notice_dir}/README.txt" notice_index)
+foreach(dll IN LISTS packaged)
+  get_filename_component(name "${dll}" NAME)
+  if(name MATCHES "^lib(BuildingShared|CorvaneM02|CorvaneGeomM02)\\.dll$")
+    continue()
+  endif()
+  set(files)
+  foreach(line IN LISTS notice_index)
+    if(line MATCHES "^([^:]+): (.+)$" AND CMAKE_MATCH_1 STREQUAL name)
+      string(REPLACE " and " ";" files "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  if(NOT files)
+    message(FATAL_ERROR "runtime/README.txt names no licence notice of ${name}")
+  endif()
+  set(notices "")
+  foreach(file IN LISTS files)
+    if(NOT EXISTS "${notice_dir}/${file}")
+      message(FATAL_ERROR "the archive lacks runtime/${file}, ${name}'s notice")
+    endif()
+    file(READ "${notice_dir}/${file}" text)
+    string(APPEND notices "${text}")
+  endforeach()
+  set(ruled OFF)
+  foreach(rule IN LISTS notice_rules)
+    string(REPLACE "|" ";" rule "${rule}")
+    list(POP_FRONT rule pattern)
+    if(name MATCHES "^${pattern}$")
+      set(ruled ON)
+      foreach(phrase IN LISTS rule)
+        if(NOT notices MATCHES "${phrase}")
+          message(FATAL_ERROR "${name}'s notices (${files}) do not say '${phrase}'")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  if(NOT ruled)
+    message(FATAL_ERROR "${name} is in the archive, and this test knows nothing of its licence")
+  endif()
+  message(STATUS "${name}: its notices ${files}")
 endforeach()
 
 # Stripped: the compiler's DLLs come with debug information that would be

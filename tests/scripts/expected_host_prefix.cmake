@@ -2,7 +2,8 @@
 # the host framework's packages must have been found under it.
 if(EXPECTED_HOST_PREFIX)
   foreach(host CorvaneM02 CorvaneGeomM02)
-    if(NOT ${host}_DIR MATCHES "^${EXPECTED_HOST_PREFIX}/")
+    string(FIND "${${host}_DIR}" "${EXPECTED_HOST_PREFIX}/" at)
+    if(NOT at EQUAL 0)
       message(FATAL_ERROR "${host} was found at '${${host}_DIR}', not under ${EXPECTED_HOST_PREFIX}")
     endif()
   endforeach()

@@ -2,6 +2,7 @@
 # control files, and that lintian finds no error and no warning in any.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_TYPE=...
 #         -DHOST_DEB_PACKAGES=<runtime>;<development> [-DOBJDUMP=...] [-DNM=...] [-DREADELF=...]
+#         [-DLIBDIR=<the build's CMAKE_INSTALL_LIBDIR>]
 #         -P package_test.cmake
 # The library's two packages hold none of the host framework's files and
 # depend on its packages by the configured names; with the stand-ins built
@@ -18,6 +19,10 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/deb_checks.cmake)
+need_tool(LINTIAN lintian lintian)
+need_tool(DPKG_ARCHITECTURE dpkg-architecture dpkg-dev)
+need_tool(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/modules/Exports.cmake)
 include("${BUILD_DIR}/release_facts.cmake")
 include("${BUILD_DIR}/CPackConfig.cmake")
@@ -83,9 +88,17 @@ string(REPLACE "." "\\." soname_pattern "${LIBRARY_SONAME}")
 if(NOT headers MATCHES "SONAME +${soname_pattern}\n")
   message(FATAL_ERROR "${LIBRARY_FILE} lacks the SONAME ${LIBRARY_SONAME}:\n${headers}")
 endif()
-run(dpkg-architecture -a${architecture} -qDEB_HOST_MULTIARCH)
+run(${DPKG_ARCHITECTURE} -a${architecture} -qDEB_HOST_MULTIARCH)
 string(STRIP "${output}" triplet)
 set(libdir "lib/${triplet}")
+# A build that was given another CMAKE_INSTALL_LIBDIR has its libraries
+# there, and its packages say nothing of Multi-Arch (which dpkg-deb shows
+# as "no").
+set(multi_arch same)
+if(LIBDIR AND NOT LIBDIR STREQUAL libdir)
+  set(libdir "${LIBDIR}")
+  set(multi_arch no)
+endif()
 if(NOT library STREQUAL "${WORK_DIR}/runtime/usr/${libdir}/${LIBRARY_FILE}")
   message(FATAL_ERROR "${runtime_package} holds ${library}, not usr/${libdir}/${LIBRARY_FILE}: "
     "the packages of two architectures would not install side by side")
@@ -102,6 +115,7 @@ function(check_package name)
   endif()
   run(dpkg-deb --contents "${deb}")
   set(listing "${output}")
+  check_modes(${name} "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   set(held)
   foreach(line IN LISTS lines)
@@ -140,17 +154,25 @@ function(expect_depends name pattern)
   endif()
 endfunction()
 
+# expect_multi_arch_same(<name>): the package of two architectures installs
+# side by side (their files that share a path are the same bytes): it says
+# Multi-Arch: same, where its libraries are in the multiarch folder.
+function(expect_multi_arch_same name)
+  file(GLOB deb "${WORK_DIR}/${name}_*.deb")
+  run(dpkg-deb -f "${deb}" Multi-Arch)
+  string(STRIP "${output}" field)
+  if(NOT field STREQUAL multi_arch)
+    message(FATAL_ERROR "${name} says Multi-Arch: '${field}', not '${multi_arch}' (libraries in usr/${libdir})")
+  endif()
+endfunction()
+
 # check_runtime(<name> <library> <soversion> <library version>): the runtime
 # package of lib<library>.so.<soversion> is Multi-Arch: same, has the
 # ldconfig trigger and a shlibs file for that soname, which later versions
 # serve; its control files are left in WORK_DIR/<name>.control.
 function(check_runtime name library soversion library_version)
+  expect_multi_arch_same(${name})
   file(GLOB deb "${WORK_DIR}/${name}_*.deb")
-  run(dpkg-deb -f "${deb}" Multi-Arch)
-  string(STRIP "${output}" field)
-  if(NOT field STREQUAL "same")
-    message(FATAL_ERROR "${name} says Multi-Arch: '${field}', not same")
-  endif()
   set(control "${WORK_DIR}/${name}.control")
   run(dpkg-deb --control "${deb}" "${control}")
   foreach(file triggers shlibs symbols)
@@ -179,10 +201,8 @@ endfunction()
 function(check_dbgsym name library)
   file(GLOB deb "${WORK_DIR}/${name}_*.deb")
   run(dpkg-deb -x "${deb}" "${WORK_DIR}/${name}.files")
-  run(${READELF} -n -S "${WORK_DIR}/${name}.files/usr/${libdir}/${library}")
-  if(output MATCHES "\\.debug_info|\\.symtab")
-    message(FATAL_ERROR "${name}'s ${library} is not stripped:\n${output}")
-  endif()
+  check_stripped(${READELF} "${WORK_DIR}/${name}.files/usr/${libdir}/${library}" "${name}'s ${library}")
+  run(${READELF} -n "${WORK_DIR}/${name}.files/usr/${libdir}/${library}")
   if(NOT output MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
     message(FATAL_ERROR "${name}'s ${library} has no GNU build ID:\n${output}")
   endif()
@@ -256,6 +276,8 @@ endfunction()
 check_package(${runtime_package} "${libdir}/${LIBRARY_SONAME}" "${libdir}/${LIBRARY_FILE}")
 check_dbgsym(${runtime_package} ${LIBRARY_FILE})
 expect_depends(${runtime_package} "${host_runtime}")
+run(dpkg-deb -f "${runtime_deb}" Depends)
+check_system_depends(${runtime_package} "${output}" libc6 libstdc++6 libgcc-s1)
 check_runtime(${runtime_package} BuildingShared ${soversion} ${LIBRARY_VERSION})
 check_symbols(${runtime_package} ${LIBRARY_FILE} ${LIBRARY_SONAME} libbuildingshared-dev "${LIBRARY_EXPORTS}")
 
@@ -275,6 +297,7 @@ check_package(libbuildingshared-dev
   "${libdir}/pkgconfig/buildingshared.pc")
 expect_depends(libbuildingshared-dev "${runtime_package} (= ${version})")
 expect_depends(libbuildingshared-dev "${host_development}")
+expect_multi_arch_same(libbuildingshared-dev)
 
 file(GLOB debs RELATIVE "${WORK_DIR}" "${WORK_DIR}/*.deb")
 if(HOST_BUILT_HERE)
@@ -288,12 +311,16 @@ if(HOST_BUILT_HERE)
     check_package(lib${name}-${host_soversion} "${libdir}/${host_soname}" "${libdir}/lib${host}.so.${HOST_VERSION}")
     check_runtime(lib${name}-${host_soversion} ${host} ${host_soversion} ${HOST_VERSION})
     check_dbgsym(lib${name}-${host_soversion} lib${host}.so.${HOST_VERSION})
+    file(GLOB stand_in_deb "${WORK_DIR}/lib${name}-${host_soversion}_*.deb")
+    run(dpkg-deb -f "${stand_in_deb}" Depends)
+    check_system_depends(lib${name}-${host_soversion} "${output}" libc6)
     check_symbols(lib${name}-${host_soversion} lib${host}.so.${HOST_VERSION} ${host_soname} lib${name}-dev
       "${HOST_EXPORTS_DIR}/${host}.txt" CorvaneM0200::)
     check_package(lib${name}-dev "include/${host}/${header_${host}}" "${libdir}/lib${host}.so"
       "${libdir}/cmake/${host}/${host}Config.cmake" "${libdir}/cmake/${host}/${host}ConfigVersion.cmake"
       "${libdir}/cmake/${host}/${host}Targets.cmake" "${libdir}/cmake/${host}/${host}Targets-${config}.cmake")
     expect_depends(lib${name}-dev "lib${name}-${host_soversion} (= ${version})")
+    expect_multi_arch_same(lib${name}-dev)
   endforeach()
   list(LENGTH debs count)
   if(NOT count EQUAL 9)
@@ -316,12 +343,7 @@ endforeach()
 # Debian's own checker: no error and no warning in any package (overridden
 # tags, each with its reason, are neither).
 list(TRANSFORM debs PREPEND "${WORK_DIR}/")
-execute_process(COMMAND lintian --fail-on error,warning ${debs}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(REGEX MATCHALL "(^|\n)[EW]: [^\n]+" findings "${out}")
-if(NOT status EQUAL 0 OR findings)
-  message(FATAL_ERROR "lintian (status ${status}):\n${out}${err}")
-endif()
+check_lintian(${LINTIAN} --fail-on error,warning ${debs})
 list(TRANSFORM debs REPLACE ".*/" "")
 message(STATUS "the library's and the host framework's packages hold what they should, for ${architecture} "
   "in usr/${libdir}, and lintian passes them: ${debs}")

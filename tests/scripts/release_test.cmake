@@ -9,6 +9,10 @@
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/source_copy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+# The package and ABI tests' tools, before any build.
+need_tool(LINTIAN lintian lintian)
+need_tool(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
+need_tool(ABIDIFF abidiff abigail-tools)
 
 set(copy "${WORK_DIR}/source")
 copy_source("${SOURCE_DIR}" "${copy}")

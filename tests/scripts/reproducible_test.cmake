@@ -1,16 +1,22 @@
-# A script, not a test's properties: two whole builds compared file by file, which no single
+# A script, not a test's properties: whole builds compared file by file, which no single
 # command and regular expression say.
-# Builds the library and its packages twice, from two source folders into
-# two build folders of other names and lengths, one after the other, with
-# SOURCE_DATE_EPOCH set, and fails unless the installed files and the .debs
-# are the same to the byte: no folder and no time of the build gets into
-# them.
+# Builds the library and its packages three times, from two source folders into
+# build folders of other names and lengths, one after the other, with
+# SOURCE_DATE_EPOCH set, the first under umask 022 and the second, from a
+# group-writable copy of the source, under umask 002 (many desktop
+# accounts' default), then a third from the copy under 077; and fails
+# unless the installed files and the .debs are the same to the byte and
+# lintian passes the packages of each: no folder, no time and no umask of
+# the build gets into them.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... [-DTOOLCHAIN=...] [-DGENERATOR=...]
 #         [-DJOBS=<n>] -P reproducible_test.cmake
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/deb_checks.cmake)
+need_tool(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
+need_tool(LINTIAN lintian lintian)
 if(NOT GENERATOR)
   set(GENERATOR Ninja)
 endif()
@@ -28,29 +34,49 @@ foreach(entry IN LISTS entries)
     file(COPY "${entry}" DESTINATION "${copy}")
   endif()
 endforeach()
+# As a checkout made under umask 002 is.
+run(chmod -R g+w "${copy}")
 
 set(options -DCMAKE_BUILD_TYPE=Release -DBUILDINGSHARED_TEST=OFF -DBUILDINGSHARED_EXAMPLES=OFF
             -DBUILDINGSHARED_BENCH=OFF -DBUILDINGSHARED_HOST_STANDINS=ON "-DCMAKE_CXX_COMPILER=${CXX}")
 if(TOOLCHAIN)
   list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
 endif()
-# build(<source> <folder>): configures, builds, installs into <folder>/prefix
-# and makes the Debian packages in <folder>/packages.
-function(build source dir)
-  run(${CMAKE_COMMAND} -S "${source}" -B "${dir}" -G "${GENERATOR}" ${options})
-  run(${CMAKE_COMMAND} --build "${dir}" --parallel ${JOBS})
-  run(${CMAKE_COMMAND} --install "${dir}" --prefix "${dir}/prefix")
-  run(cpack -G DEB -B "${dir}/packages" --config "${dir}/CPackConfig.cmake")
+# build(<source> <folder> <umask>): configures, builds, installs into
+# <folder>/prefix and makes the Debian packages in <folder>/packages, every
+# step under <umask>; then lintian passes the packages, and their members
+# have their modes whatever the umask.
+function(build source dir mask)
+  set(under sh -c "umask ${mask} && exec \"$@\"" sh)
+  run(${under} ${CMAKE_COMMAND} -S "${source}" -B "${dir}" -G "${GENERATOR}" ${options})
+  run(${under} ${CMAKE_COMMAND} --build "${dir}" --parallel ${JOBS})
+  run(${under} ${CMAKE_COMMAND} --install "${dir}" --prefix "${dir}/prefix")
+  get_filename_component(cmake_bin "${CMAKE_COMMAND}" DIRECTORY)
+  run(${under} "${cmake_bin}/cpack" -G DEB -B "${dir}/packages" --config "${dir}/CPackConfig.cmake")
   file(REMOVE_RECURSE "${dir}/packages/_CPack_Packages")
+  file(GLOB debs "${dir}/packages/*.deb")
+  foreach(deb IN LISTS debs)
+    run(dpkg-deb --contents "${deb}")
+    get_filename_component(name "${deb}" NAME)
+    check_modes("${name} (umask ${mask})" "${output}")
+  endforeach()
+  check_lintian(${LINTIAN} --fail-on error,warning ${debs})
 endfunction()
 set(first "${WORK_DIR}/one")
-set(second "${WORK_DIR}/the-second-build-folder")
-build("${SOURCE_DIR}" "${first}")
-build("${copy}" "${second}")
+build("${SOURCE_DIR}" "${first}" 022)
+# The other builds, from the copy: <folder>|<umask>.
+set(others "the-second-build-folder|002" "a-third|077")
+foreach(other IN LISTS others)
+  string(REPLACE "|" ";" other "${other}")
+  list(GET other 0 name)
+  list(GET other 1 mask)
+  build("${copy}" "${WORK_DIR}/${name}" ${mask})
+endforeach()
 
-# same(<folder> <glob>...): the files that the globs find under <folder> of
-# each build, the same names and the same bytes.
-function(same where)
+# same(<other build> <umask> <folder> <glob>...): the files that the globs
+# find under <folder> of the first build and of the other, the same names
+# and the same bytes.
+function(same second mask where)
   list(TRANSFORM ARGN PREPEND "${first}/${where}/" OUTPUT_VARIABLE globs)
   file(GLOB_RECURSE files RELATIVE "${first}/${where}" ${globs})
   list(TRANSFORM ARGN PREPEND "${second}/${where}/" OUTPUT_VARIABLE globs)
@@ -71,11 +97,17 @@ function(same where)
   endforeach()
   if(differ)
     list(JOIN differ "\n  " differ)
-    message(FATAL_ERROR "two builds of one source from two folders made different ${where}/:\n  ${differ}\n"
+    message(FATAL_ERROR "two builds of one source from two folders, under umasks 022 and ${mask}, made different "
+      "${where}/:\n  ${differ}\n"
       "(compare them with diffoscope, or readelf -n for the GNU build IDs, in ${first} and ${second})")
   endif()
   list(LENGTH files count)
-  message(STATUS "${count} files of ${where}/ the same in both builds")
+  message(STATUS "${count} files of ${where}/ the same in the builds under umasks 022 and ${mask}")
 endfunction()
-same(prefix "*")
-same(packages "*.deb")
+foreach(other IN LISTS others)
+  string(REPLACE "|" ";" other "${other}")
+  list(GET other 0 name)
+  list(GET other 1 mask)
+  same("${WORK_DIR}/${name}" ${mask} prefix "*")
+  same("${WORK_DIR}/${name}" ${mask} packages "*.deb")
+endforeach()

@@ -20,6 +20,10 @@ constexpr const char* kStandardOutput = "-";
 /// command line, bad input, too little memory, an output not written.
 constexpr int kFailure = 2;
 
+/// The exit status of a parcel whose closure is worse than the standard:
+/// reported, with nothing adjusted written.
+constexpr int kFailsStandard = 1;
+
 struct Options {
     ReportParts parts;
     std::optional<std::string> svg;

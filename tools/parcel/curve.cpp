@@ -52,7 +52,8 @@ std::vector<std::string_view> Words(std::string_view text)
 bool IsUnitWord(std::string_view word)
 {
     const std::string lower = Lowered(word);
-    return lower == "ft" || lower == "ft." || lower == "feet" || lower == "'";
+    return lower == "ft" || lower == "ft." || lower == "feet" || lower == "foot" || lower == "'" ||
+           lower == "\xE2\x80\x99" || lower == "\xE2\x80\xB2";
 }
 
 /// The reading of one curve line: where its parts are, for the messages.
@@ -84,7 +85,15 @@ public:
         if (negative || zero) {
             Refuse(word, std::string("a curve's ") + what + " must be more than 0: " + std::string(word));
         }
-        return ReadDistance(std::string(word), line_, Column(word));
+        try {
+            const ReadFeet feet = ReadFeetAt(word, 0);
+            if (feet.end != word.size()) {
+                throw NotationError(feet.end, std::string("more after the ") + what + ": " + std::string(word));
+            }
+            return feet.feet;
+        } catch (const NotationError& error) {
+            Refuse(word.substr(std::min(error.at, word.size() - 1)), error.what());
+        }
     }
 
     /// A central angle, packed (90.0000) or as a deed writes it
@@ -141,15 +150,22 @@ public:
         const std::string bearing(text);
         std::string warning;
         try {
-            course.bearing = PackedBearing(bearing, warning);
+            const ReadBearing read = ReadBearingAt(text, 0);
+            if (read.end != text.size()) {
+                throw NotationError(read.end, "more after the chord bearing");
+            }
+            course.bearing = read.packed;
+            warning = read.warning;
             if (UnitConverter::MeetsAndBoundsStringToDouble(course.direction, course.bearing.c_str()) ==
                 UnitConverter::FailureStatus) {
-                throw BadInput("not a bearing");
+                throw NotationError(0, "not a bearing");
             }
         } catch (const std::out_of_range&) {
             Refuse(text, "bearing number out of range: " + bearing);
-        } catch (const BadInput&) {
-            Refuse(text, "not a chord bearing: " + bearing + (warning.empty() ? "" : " (" + warning + ")"));
+        } catch (const NotationError& error) {
+            Refuse(text.substr(std::min(error.at, text.size() - 1)), "not a chord bearing (" +
+                                                                         std::string(error.what()) + "): " + bearing +
+                                                                         (warning.empty() ? "" : " (" + warning + ")"));
         }
         if (!warning.empty()) {
             const Point unit = {std::cos(course.direction), std::sin(course.direction)};
@@ -354,6 +370,13 @@ Course ReadCurve(std::string_view text, std::string_view raw, std::uintmax_t lin
                  std::vector<std::string>& warnings)
 {
     const CurveReader reader(raw, line);
+    // A comment may follow, after a blank.
+    for (std::size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
+        if (hash > 0 && IsOneOf(text[hash - 1], kBlank)) {
+            text = Trimmed(text.substr(0, hash));
+            break;
+        }
+    }
     const CurveText parts = StartsWith(text, kAlong) ? DescribedParts(reader, text) : LineParts(reader, text);
     Course course;
     course.line = line;
@@ -393,6 +416,7 @@ Course ReadCurve(std::string_view text, std::string_view raw, std::uintmax_t lin
                                     std::string(text));
         }
         course.direction = EndDirection(before.back()) - side_sign * curve.delta / 2;
+        curve.tangent = true;
         course.bearing = PackedOf({std::cos(course.direction), std::sin(course.direction)});
     }
     course.curve = curve;
@@ -485,6 +509,33 @@ std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& cour
         }
     }
     return curves;
+}
+
+std::optional<Curve> ArcFitted(Point from, Point to, const Curve& curve, Point target, double& left)
+{
+    const Point centre = ArcCentre(from, to, curve);
+    const double start = std::atan2(from.y - centre.y, from.x - centre.x);
+    const double aim = std::atan2(target.y - centre.y, target.x - centre.x);
+    // A curve to the right runs clockwise about its centre.
+    double turned = std::fmod(curve.right ? start - aim : aim - start, kTurn);
+    if (turned < 0) {
+        turned += kTurn;
+    }
+    left = std::fabs(std::hypot(target.x - centre.x, target.y - centre.y) - curve.radius);
+    if (!(turned > 0 && turned < kTurn)) {
+        return std::nullopt;
+    }
+    Curve fitted = curve;
+    fitted.delta = turned;
+    return fitted;
+}
+
+Point ChordOf(const Curve& curve, double heading)
+{
+    const double side = curve.right ? 1 : -1;
+    const double direction = heading - side * curve.delta / 2;
+    const double chord = 2 * curve.radius * std::sin(curve.delta / 2);
+    return {chord * std::cos(direction), chord * std::sin(direction)};
 }
 
 Point ArcMiddle(Point a, Point b, const Curve& curve)

@@ -63,6 +63,16 @@ std::vector<std::optional<Curve>> AdjustedCurves(const std::vector<Course>& cour
 Curve WithChordByRadius(const Curve& curve, double chord);
 std::optional<Curve> WithChordByAngle(const Curve& curve, double chord);
 
+/// The curve from `from` to `to` with its central angle fitted, its radius
+/// and first direction kept, so that its end, moving along its circle,
+/// comes nearest `target`; how far from it the end is left in `left`. None
+/// where the end would come back to its start.
+std::optional<Curve> ArcFitted(Point from, Point to, const Curve& curve, Point target, double& left);
+
+/// The chord of `curve` from its first direction `heading` (radians
+/// counter-clockwise from east).
+Point ChordOf(const Curve& curve, double heading);
+
 /// The arc's middle point and its circle's centre, for a curve whose chord
 /// runs from `a` to `b`.
 Point ArcMiddle(Point a, Point b, const Curve& curve);

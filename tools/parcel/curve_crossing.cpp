@@ -1,5 +1,6 @@
-// Arcs against segments and arcs: the points that the circle shares with the
-// other line, kept where they lie on the arc.
+// Arcs against segments and arcs: the ends of each against the other, the
+// points that the circle shares with the other line, kept where they lie on
+// the arc, and the nearest approach of lines that do not meet.
 #include "curve_crossing.h"
 
 #include <algorithm>
@@ -11,8 +12,9 @@
 namespace parcel {
 namespace {
 
-/// The share of the figures' size within which two lines are taken to
-/// meet: the rounding of the walk, far below anything a survey measures.
+/// The share of the figures' size within which a point is taken to lie on
+/// a line while the points where lines meet are found: the rounding of the
+/// walk, far below the contact tolerance.
 constexpr double kRelative = 1e-12;
 
 Point Minus(Point a, Point b)
@@ -35,58 +37,120 @@ double Norm(Point a)
     return std::hypot(a.x, a.y);
 }
 
+double Between(Point a, Point b)
+{
+    return Norm(Minus(a, b));
+}
+
+/// The distance from `p` to the nearest point of `s`.
+double Distance(Point p, Segment s)
+{
+    const Point d = Minus(s.to, s.from);
+    const double length2 = Dot(d, d);
+    const double t = length2 > 0 ? Dot(Minus(p, s.from), d) / length2 : 0;
+    if (!(t > 0)) {
+        return Between(p, s.from);
+    }
+    if (!(t < 1)) {
+        return Between(p, s.to);
+    }
+    return Between(p, {s.from.x + t * d.x, s.from.y + t * d.y});
+}
+
 /// True when `p`, a point of the arc's circle, lies on the arc: the chord's
 /// line cuts the circle in two arcs, one each side, and this one is on the
-/// side of its middle; within `tolerance` of the line, p is one of its ends.
-bool OnArc(const Arc& arc, Point p, double tolerance)
+/// side of its middle; within `slack` of the line, p is one of its ends.
+bool OnArc(const Arc& arc, Point p, double slack)
 {
     const Point chord = Minus(arc.to, arc.from);
     const double length = Norm(chord);
     const double side = Cross(chord, Minus(p, arc.from)) / length;
     const double middle = Cross(chord, Minus(ArcMiddle(arc.from, arc.to, arc.curve), arc.from)) / length;
-    return side * middle > 0 || std::fabs(side) <= tolerance;
+    return side * middle > 0 || std::fabs(side) <= slack;
 }
 
-/// Within this share of the figures' size of a corner that two courses
-/// share, a point where they meet is that corner: where a line touches a
-/// circle, rounding moves the point by the square root of the rounding.
-constexpr double kCorner = 1e-7;
-
-/// True when `p` is not the corner `shared`, if there is one.
-bool Away(Point p, const std::optional<Point>& shared, double size)
+/// True when `p` is away from the corner `shared` by more than `tolerance`,
+/// or there is none.
+bool Away(Point p, const std::optional<Point>& shared, double tolerance)
 {
-    return !shared || Norm(Minus(p, *shared)) > kCorner * size;
+    return !shared || Between(p, *shared) > tolerance;
 }
 
-}  // namespace
-
-bool Meets(const Arc& arc, Point a, Point b, const std::optional<Point>& shared)
+/// What an end of each near the other says: a touch, or nothing.
+template <typename Near>
+bool EndsNear(const Point (&ends)[4], Near near, const std::optional<Point>& shared, double tolerance)
 {
-    const Point centre = ArcCentre(arc.from, arc.to, arc.curve);
-    const double r = arc.curve.radius;
-    const Point d = Minus(b, a);
-    const Point f = Minus(a, centre);
-    const double length = Norm(d);
-    const double tolerance = kRelative * (r + length + Norm(f));
-    // The centre's distance from the segment's line, and the half chord
-    // that the line cuts from the circle about the foot of the centre.
-    const double distance = Cross(d, f) / length;
-    if (std::fabs(distance) > r + tolerance) {
-        return false;
-    }
-    const double half = std::sqrt(std::max(0.0, (r - distance) * (r + distance))) / length;
-    const double foot = -Dot(f, d) / (length * length);
-    const double slack = tolerance / length;
-    for (const double t : {foot - half, foot + half}) {
-        const Point at = {a.x + d.x * t, a.y + d.y * t};
-        if (t >= -slack && t <= 1 + slack && OnArc(arc, at, tolerance) && Away(at, shared, r + length)) {
+    for (int k = 0; k < 4; ++k) {
+        if (Away(ends[k], shared, tolerance) && near(k, ends[k])) {
             return true;
         }
     }
     return false;
 }
 
-bool Meets(const Arc& first, const Arc& second, const std::optional<Point>& shared)
+}  // namespace
+
+double Distance(Point p, const Arc& arc)
+{
+    const Point centre = ArcCentre(arc.from, arc.to, arc.curve);
+    const double r = arc.curve.radius;
+    const Point out = Minus(p, centre);
+    const double from_centre = Norm(out);
+    if (from_centre > 0) {
+        const Point nearest = {centre.x + out.x / from_centre * r, centre.y + out.y / from_centre * r};
+        if (OnArc(arc, nearest, kRelative * r)) {
+            return std::fabs(from_centre - r);
+        }
+    }
+    return std::min(Between(p, arc.from), Between(p, arc.to));
+}
+
+std::optional<ContactKind> MeetArc(const Arc& arc, Segment segment, const std::optional<Point>& shared,
+                                   double tolerance)
+{
+    const Point ends[] = {arc.from, arc.to, segment.from, segment.to};
+    const auto near = [&](int k, Point end) {
+        return k < 2 ? Distance(end, segment) <= tolerance : Distance(end, arc) <= tolerance;
+    };
+    if (EndsNear(ends, near, shared, tolerance)) {
+        return ContactKind::kTouch;
+    }
+    const Point centre = ArcCentre(arc.from, arc.to, arc.curve);
+    const double r = arc.curve.radius;
+    const Point d = Minus(segment.to, segment.from);
+    const Point f = Minus(segment.from, centre);
+    const double length = Norm(d);
+    const double slack = kRelative * (r + length + Norm(f));
+    // The centre's distance from the segment's line, and the half chord that
+    // the line cuts from the circle about the foot of the centre.
+    const double across = Cross(d, f) / length;
+    const double foot = -Dot(f, d) / (length * length);
+    const bool tangent = std::fabs(std::fabs(across) - r) <= tolerance;
+    if (std::fabs(across) <= r + slack) {
+        const double half = std::sqrt(std::max(0.0, (r - across) * (r + across))) / length;
+        for (const double t : {foot - half, foot + half}) {
+            const Point at = {segment.from.x + d.x * t, segment.from.y + d.y * t};
+            if (t >= 0 && t <= 1 && OnArc(arc, at, slack) && Away(at, shared, tolerance)) {
+                return tangent ? ContactKind::kTouch : ContactKind::kCross;
+            }
+        }
+    }
+    // A near miss: the line passes outside the circle, nearest it at the
+    // foot of the centre.
+    if (tangent && foot > 0 && foot < 1) {
+        const Point at = {segment.from.x + d.x * foot, segment.from.y + d.y * foot};
+        const Point out = Minus(at, centre);
+        const double from_centre = Norm(out);
+        const Point on = {centre.x + out.x / from_centre * r, centre.y + out.y / from_centre * r};
+        if (from_centre > 0 && OnArc(arc, on, slack) && Away(at, shared, tolerance)) {
+            return ContactKind::kTouch;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ContactKind> MeetArcs(const Arc& first, const Arc& second, const std::optional<Point>& shared,
+                                    double tolerance)
 {
     const Point c1 = ArcCentre(first.from, first.to, first.curve);
     const Point c2 = ArcCentre(second.from, second.to, second.curve);
@@ -94,47 +158,43 @@ bool Meets(const Arc& first, const Arc& second, const std::optional<Point>& shar
     const double r2 = second.curve.radius;
     const Point between = Minus(c2, c1);
     const double d = Norm(between);
-    const double tolerance = kRelative * (r1 + r2 + d + Norm(c1));
-    if (d > r1 + r2 + tolerance || d < std::fabs(r1 - r2) - tolerance) {
-        return false;
+    const Point ends[] = {first.from, first.to, second.from, second.to};
+    const auto near = [&](int k, Point end) { return Distance(end, k < 2 ? second : first) <= tolerance; };
+    if (EndsNear(ends, near, shared, tolerance)) {
+        // Along one circle, an end on the other arc is the two running
+        // along each other.
+        return d <= tolerance && std::fabs(r1 - r2) <= tolerance ? ContactKind::kOverlap : ContactKind::kTouch;
     }
-    const double size = r1 + r2;
-    if (d <= tolerance) {
-        // One circle: the arcs meet where one holds an end of the other.
-        const auto holds = [&](const Arc& arc, Point end) {
-            return OnArc(arc, end, tolerance) && Away(end, shared, size);
-        };
-        return holds(first, second.from) || holds(first, second.to) || holds(second, first.from) ||
-               holds(second, first.to);
+    const double slack = kRelative * (r1 + r2 + d + Norm(c1));
+    if (d <= slack || d > r1 + r2 + tolerance || d < std::fabs(r1 - r2) - tolerance) {
+        return std::nullopt;
     }
-    // Along the line of centres to the common chord, then either way along it.
-    const double along = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
-    const double half = std::sqrt(std::max(0.0, r1 * r1 - along * along));
+    const bool tangent = std::fabs(d - (r1 + r2)) <= tolerance || std::fabs(d - std::fabs(r1 - r2)) <= tolerance;
+    // Along the line of centres to the common chord, then either way along
+    // it; circles a little apart are nearest on the line of centres.
+    const double along = std::clamp((r1 * r1 - r2 * r2 + d * d) / (2 * d), -r1, r1);
+    const double half = std::sqrt(std::max(0.0, (r1 - along) * (r1 + along)));
     const Point base = {c1.x + between.x * along / d, c1.y + between.y * along / d};
     const Point across = {-between.y / d, between.x / d};
     for (const double s : {-half, half}) {
         const Point p = {base.x + across.x * s, base.y + across.y * s};
-        if (OnArc(first, p, tolerance) && OnArc(second, p, tolerance) && Away(p, shared, size)) {
-            return true;
+        // The point of the second circle nearest p, for circles apart.
+        const Point out = Minus(p, c2);
+        const double from_centre = Norm(out);
+        const Point q = from_centre > 0 ? Point{c2.x + out.x / from_centre * r2, c2.y + out.y / from_centre * r2} : p;
+        if (OnArc(first, p, slack) && OnArc(second, q, slack) && Between(p, q) <= tolerance &&
+            Away(p, shared, tolerance)) {
+            return tangent ? ContactKind::kTouch : ContactKind::kCross;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-std::vector<Crossing> WithArcs(const std::vector<Crossing>& chords, const std::vector<std::optional<Curve>>& curves,
-                               const Traverse& traverse)
+std::optional<Contact> ContactWithArcs(const std::vector<std::optional<Curve>>& curves, const Traverse& traverse,
+                                       double tolerance)
 {
-    std::vector<Crossing> crossings;
-    for (const Crossing& pair : chords) {
-        if (!curves[pair.first] && !curves[pair.second]) {
-            crossings.push_back(pair);
-        }
-    }
-    const std::size_t n = curves.size();
     const std::vector<Point>& p = traverse.corners;
-    // The box of each course, an arc's round its arc, with a margin for the
-    // rounding that Meets allows; only courses whose boxes overlap are
-    // compared, in a sweep along east.
+    const std::size_t n = curves.size();
     std::vector<Point> low(n);
     std::vector<Point> high(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -144,44 +204,55 @@ std::vector<Crossing> WithArcs(const std::vector<Crossing>& chords, const std::v
             low[i] = {std::min(p[i].x, p[i + 1].x), std::min(p[i].y, p[i + 1].y)};
             high[i] = {std::max(p[i].x, p[i + 1].x), std::max(p[i].y, p[i + 1].y)};
         }
-        const double margin =
-            1e-9 * (high[i].x - low[i].x + high[i].y - low[i].y + (curves[i] ? curves[i]->radius : 0));
-        low[i] = {low[i].x - margin, low[i].y - margin};
-        high[i] = {high[i].x + margin, high[i].y + margin};
+        low[i] = {low[i].x - tolerance, low[i].y - tolerance};
+        high[i] = {high[i].x + tolerance, high[i].y + tolerance};
     }
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&low](std::size_t i, std::size_t j) { return low[i].x < low[j].x; });
+    std::optional<Contact> first;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = order[k];
         for (std::size_t l = k + 1; l < n && low[order[l]].x <= high[i].x; ++l) {
             const std::size_t j = order[l];
-            if ((!curves[i] && !curves[j]) || low[j].y > high[i].y || low[i].y > high[j].y) {
-                continue;  // two straight courses are the chords' check's
+            if (low[j].y > high[i].y || low[i].y > high[j].y) {
+                continue;
             }
-            const Crossing pair = {std::min(i, j), std::max(i, j)};
-            // Courses that follow each other meet at their corner, which
-            // does not count; an arc may still come back across the other.
+            const std::size_t a = std::min(i, j);
+            const std::size_t b = std::max(i, j);
+            if (first && (first->first < a || (first->first == a && first->second < b))) {
+                continue;  // a lower pair already meets
+            }
+            // Courses that follow each other share a corner; the last and
+            // the first share the point of beginning.
             std::optional<Point> shared;
-            if (pair.second == pair.first + 1) {
-                shared = p[pair.second];
-            } else if (pair.first == 0 && pair.second + 1 == n) {
+            std::size_t before = a;
+            std::size_t after = b;
+            if (b == a + 1) {
+                shared = p[b];
+            } else if (a == 0 && b + 1 == n) {
                 shared = p[0];
+                before = b;
+                after = a;
             }
-            const std::size_t arc = curves[i] ? i : j;
-            const std::size_t other = arc == i ? j : i;
-            const Arc a = {p[arc], p[arc + 1], *curves[arc]};
-            const bool meets = curves[other] ? Meets(a, Arc{p[other], p[other + 1], *curves[other]}, shared)
-                                             : Meets(a, p[other], p[other + 1], shared);
-            if (meets) {
-                crossings.push_back(pair);
+            std::optional<ContactKind> kind;
+            const Segment s_before = {p[before], p[before + 1]};
+            const Segment s_after = {p[after], p[after + 1]};
+            if (curves[a] && curves[b]) {
+                kind = MeetArcs({p[a], p[a + 1], *curves[a]}, {p[b], p[b + 1], *curves[b]}, shared, tolerance);
+            } else if (curves[a]) {
+                kind = MeetArc({p[a], p[a + 1], *curves[a]}, {p[b], p[b + 1]}, shared, tolerance);
+            } else if (curves[b]) {
+                kind = MeetArc({p[b], p[b + 1], *curves[b]}, {p[a], p[a + 1]}, shared, tolerance);
+            } else {
+                kind = Meet(s_before, s_after, shared.has_value(), tolerance);
+            }
+            if (kind) {
+                first = Contact{*kind, a, b};
             }
         }
     }
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
-    return crossings;
+    return first;
 }
 
 }  // namespace parcel

@@ -1,5 +1,5 @@
 // Where curves meet other courses: an arc against a straight course or
-// another arc, for the crossing check.
+// another arc, for the contact check of a parcel with curves.
 #pragma once
 
 #include <optional>
@@ -18,22 +18,29 @@ struct Arc {
     Curve curve;
 };
 
-/// True when the arc and the segment from `a` to `b` share a point: they
-/// cross, or touch within a relative rounding of 1e-12 of their sizes. A
-/// corner `shared` by the two, where given, does not count.
-bool Meets(const Arc& arc, Point a, Point b, const std::optional<Point>& shared);
+/// The distance from `p` to the nearest point of the arc.
+double Distance(Point p, const Arc& arc);
 
-/// True when the two arcs share a point, as the other Meets does.
-bool Meets(const Arc& first, const Arc& second, const std::optional<Point>& shared);
+/// How the arc and the segment meet within `tolerance`, as Meet() judges
+/// two segments: they cross; an end of one lies within the tolerance of the
+/// other, or the arc passes within it of the segment, and they touch. A
+/// corner `shared` by the two, where given, does not count, nor does the
+/// tolerance about it.
+std::optional<ContactKind> MeetArc(const Arc& arc, Segment segment, const std::optional<Point>& shared,
+                                   double tolerance);
 
-/// The crossings of the courses as walked, with each curve taken along its
-/// arc rather than its chord: `chords` are the crossings of the chords
-/// (Crossings()), whose pairs with a curve in them are decided again along
-/// the arcs, and the pairs of an arc with a course that its chord does not
-/// cross are added. Course order, as Crossings() gives. Only courses whose
-/// boxes overlap are compared: a thin parcel's are few, but at worst every
-/// pair is.
-std::vector<Crossing> WithArcs(const std::vector<Crossing>& chords, const std::vector<std::optional<Curve>>& curves,
-                               const Traverse& traverse);
+/// How the two arcs meet, as MeetArc judges; arcs of one circle that run
+/// along each other overlap.
+std::optional<ContactKind> MeetArcs(const Arc& first, const Arc& second, const std::optional<Point>& shared,
+                                    double tolerance);
+
+/// The contact of a parcel with curves, each taken along its arc: of the
+/// pairs of courses that meet where they should not, the lowest numbered
+/// (by its first course, then its second), or none. The courses' boxes are
+/// swept from west to east and only those that overlap are compared:
+/// quadratic at worst, where FirstContact() over straight courses is
+/// n log n.
+std::optional<Contact> ContactWithArcs(const std::vector<std::optional<Curve>>& curves, const Traverse& traverse,
+                                       double tolerance);
 
 }  // namespace parcel

@@ -117,7 +117,7 @@ void DrawingPage::ClosureInset()
     Text(x + size / 2, y + Pt(10), "closure at the point of beginning", 7, "middle");
     const double misclosure = survey_.Misclosure();
     const Point centre = {x + size / 2, y + size / 2 + Pt(2)};
-    if (misclosure < kExactClosureFeet) {
+    if (survey_.ClosesExactly()) {
         Text(centre.x, centre.y, "closes exactly", 8, "middle");
         return;
     }

@@ -13,6 +13,7 @@
 #include "drawing.h"
 #include "drawing_page.h"
 #include "figures.h"
+#include "report.h"
 #include "svg_text.h"
 
 namespace parcel {
@@ -97,9 +98,9 @@ std::vector<Point> DrawingPage::CoursePath(std::size_t course) const
 
 /// Every line drawn over the parcel: the courses as entered and, when
 /// drawn, as adjusted, each arc in short pieces.
-std::vector<Segment> DrawingPage::Lines() const
+std::vector<PageSegment> DrawingPage::Lines() const
 {
-    std::vector<Segment> lines;
+    std::vector<PageSegment> lines;
     const auto add = [&lines](const Traverse& traverse, const std::vector<std::optional<Curve>>& curves) {
         for (std::size_t i = 0; i + 1 < traverse.corners.size(); ++i) {
             const std::vector<Point> path = CoursePathOf(traverse.corners[i], traverse.corners[i + 1], curves[i]);
@@ -125,8 +126,8 @@ std::vector<std::pair<std::string, const char*>> DrawingPage::CourseLabel(std::s
     }
     std::vector<std::pair<std::string, const char*>> lines = {{c.bearing + " " + Show(c.feet), kEntered}};
     if (adjusted_) {
-        const Point step = survey_.adjusted.steps[course];
-        lines.emplace_back(DegreesMinutesSeconds(step) + " " + Show(std::hypot(step.x, step.y)), kAdjusted);
+        const WrittenCourse adjusted = AdjustedCourse(parcel_, survey_, course);
+        lines.emplace_back(adjusted.bearing + " " + Show(adjusted.feet), kAdjusted);
     }
     return lines;
 }
@@ -224,9 +225,8 @@ void DrawingPage::LayOutTables(double height)
         const Course& c = parcel_.courses[i];
         lines.entries.push_back({{{Numbered("L", k + 1), std::to_string(i + 1), c.bearing, Show(c.feet)}, kEntered}});
         if (adjusted_) {
-            const Point step = survey_.adjusted.steps[i];
-            lines.entries.back().push_back(
-                {{"", "", DegreesMinutesSeconds(step), Show(std::hypot(step.x, step.y))}, kAdjusted});
+            const WrittenCourse adjusted = AdjustedCourse(parcel_, survey_, i);
+            lines.entries.back().push_back({{"", "", adjusted.bearing, Show(adjusted.feet)}, kAdjusted});
         }
     }
     Table curves = {{"Curve", "Course", "Radius", "Arc", "Delta", "Chord bearing", "Chord"}, {}};

@@ -58,7 +58,7 @@ private:
 
     // drawing_labels.cpp
     void PlaceLabels();
-    std::vector<Segment> Lines() const;
+    std::vector<PageSegment> Lines() const;
     std::vector<Point> CoursePath(std::size_t course) const;
     std::vector<std::pair<std::string, const char*>> CourseLabel(std::size_t course) const;
     void Labels();

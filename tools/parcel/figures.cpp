@@ -99,7 +99,9 @@ int MisclosurePlaces(double misclosure)
 
 std::string ClosureRatio(double perimeter, double misclosure)
 {
-    const double ratio = perimeter / misclosure;
+    // Rounded down, but not below a figure that the ratio misses only by
+    // the rounding of its division (610 / 10.000000000000002 is 1:61.0).
+    const double ratio = perimeter / misclosure * (1 + 1e-12);
     if (!(ratio < kBestRatio)) {
         return "better than 1:" + ShowWhole(kBestRatio);
     }

@@ -112,7 +112,7 @@ bool Crosses(const Quad& box, Point from, Point to)
     return (normal.x == 0 && normal.y == 0) || !Apart(box.data(), box.size(), segment, 2, normal);
 }
 
-LabelPlacer::LabelPlacer(std::vector<Segment> lines, const std::vector<Quad>& fixed, double cell)
+LabelPlacer::LabelPlacer(std::vector<PageSegment> lines, const std::vector<Quad>& fixed, double cell)
     : lines_(std::move(lines)), cell_(cell)
 {
     Point low = {0, 0};
@@ -123,7 +123,7 @@ LabelPlacer::LabelPlacer(std::vector<Segment> lines, const std::vector<Quad>& fi
         high = first ? p : Point{std::max(high.x, p.x), std::max(high.y, p.y)};
         first = false;
     };
-    for (const Segment& s : lines_) {
+    for (const PageSegment& s : lines_) {
         take(s.from);
         take(s.to);
     }
@@ -145,7 +145,7 @@ LabelPlacer::LabelPlacer(std::vector<Segment> lines, const std::vector<Quad>& fi
     grid_.resize(static_cast<std::size_t>(columns_ * rows_));
     seen_.assign(lines_.size(), 0);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Segment& s = lines_[i];
+        const PageSegment& s = lines_[i];
         File(i, CellsOf(std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y), std::max(s.from.x, s.to.x),
                         std::max(s.from.y, s.to.y)));
     }

@@ -48,7 +48,7 @@ bool Overlap(const Quad& a, const Quad& b);
 /// True when the segment from `from` to `to` passes into the box.
 bool Crosses(const Quad& box, Point from, Point to);
 
-struct Segment {
+struct PageSegment {
     Point from;
     Point to;
 };
@@ -60,7 +60,7 @@ class LabelPlacer {
 public:
     /// `lines` to keep clear of, `fixed` boxes too (the corners' dots);
     /// `cell` the grid's cells' side.
-    LabelPlacer(std::vector<Segment> lines, const std::vector<Quad>& fixed, double cell);
+    LabelPlacer(std::vector<PageSegment> lines, const std::vector<Quad>& fixed, double cell);
     /// True, and `block` placed, when none of its texts' boxes meets a line
     /// or a box placed before.
     bool Place(const std::vector<PageText>& block);
@@ -78,7 +78,7 @@ private:
     void File(std::size_t item, const Cells& cells);
     bool Clear(const Quad& box);
 
-    std::vector<Segment> lines_;
+    std::vector<PageSegment> lines_;
     std::vector<Quad> boxes_;
     std::vector<PageText> placed_;
     double cell_;

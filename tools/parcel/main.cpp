@@ -96,7 +96,7 @@ std::vector<Output> Texts(const Options& options, const parcel::Parcel& parcel, 
         output(*options.adjusted_courses, parcel::AdjustedCourses(parcel, survey));
     }
     if (options.description) {
-        printed = parcel::Description(survey);
+        printed = parcel::Description(parcel, survey);
     } else if (options.svg != kStandardOutput && options.adjusted_courses != kStandardOutput) {
         parcel::TextStream report;
         parcel::Report(report, parcel, survey, options.parts);
@@ -133,6 +133,7 @@ int Run(const Options& options)
 {
     const std::string& path = options.path;
     const std::string name = path == kStandardInput ? "standard input" : parcel::Shown(path);
+    bool meets = true;
     try {
         std::string message;
         const std::optional<parcel::Parcel> parcel = Read(path, message);
@@ -147,7 +148,18 @@ int Run(const Options& options)
         for (const std::string& warning : parcel::SurveyWarnings(*parcel, survey, options.least_closure)) {
             std::cerr << name << ": warning: " << warning << '\n';
         }
-        Write(Texts(options, *parcel, survey, name));
+        // A closure worse than the standard is reported, not adjusted: the
+        // report takes the place of an adjusted text on standard output, and
+        // the drawing shows the courses as entered only.
+        Options written = options;
+        written.parts.least_ratio = options.least_closure;
+        meets = parcel::MeetsStandard(survey, options.least_closure);
+        if (!meets) {
+            written.parts.adjust = false;
+            written.description = false;
+            written.adjusted_courses.reset();
+        }
+        Write(Texts(written, *parcel, survey, name));
     } catch (const parcel::BadInput& error) {
         std::cerr << name << ": " << error.what() << '\n';
         return kFailure;
@@ -158,7 +170,7 @@ int Run(const Options& options)
         std::cerr << "parcel: " << error.what() << '\n';
         return kFailure;
     }
-    return 0;
+    return meets ? 0 : parcel::kFailsStandard;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(ParcelCurves, RoundAndCutTheSquaresCornerToTheHandWorkedAreas)
     for (const auto& c : cases) {
         const parcel::Parcel p = Read(c.text);
         const parcel::Survey survey = parcel::Measure(p.courses);
-        EXPECT_LT(survey.Misclosure(), parcel::kExactClosureFeet) << c.name;
+        EXPECT_TRUE(survey.ClosesExactly()) << c.name;
         EXPECT_NEAR(survey.area, c.area, 1e-9) << c.name;
         EXPECT_NEAR(survey.adjusted_area, c.area, 1e-9) << c.name;
         EXPECT_NEAR(survey.perimeter, 360 + 10 * std::numbers::pi, 1e-9) << c.name;
@@ -164,7 +164,7 @@ TEST(ParcelCurves, RefuseABadCurveWithItsLineAndColumn)
         {"no central angle", "curve right 20 delta n45e", "line 2, column 22: expected a central angle after delta"},
         {"not an angle", "curve right 20 delta 9x0 n45e", "line 2, column 22: not a central angle"},
         {"not a radius", "curve right twenty delta 90.0000 n45e", "line 2, column 13: not a distance"},
-        {"not a chord bearing", "curve right 20 delta 90.0000 n45", "line 2, column 30: not a chord bearing"},
+        {"not a chord bearing", "curve right 20 delta 90.0000 n45", "line 2, column 32: not a chord bearing"},
     };
     for (const auto& c : cases) {
         const std::string message = Refusal("n0e 100\n" + c.line + "\ns90w 100\nn0e 5\n");
@@ -174,7 +174,7 @@ TEST(ParcelCurves, RefuseABadCurveWithItsLineAndColumn)
     EXPECT_TRUE(Contains(first, "line 1, column 1: a curve without a chord bearing follows the course before it"))
         << first;
     const std::string indented = Refusal("n0e 100\n\t  curve right 20 delta 90.0000 n45\ns90w 100\n");
-    EXPECT_TRUE(Contains(indented, "line 2, column 33: not a chord bearing")) << indented;
+    EXPECT_TRUE(Contains(indented, "line 2, column 35: not a chord bearing")) << indented;
 }
 
 // The independent walk: every figure in long double, from the numbers the
@@ -415,6 +415,18 @@ TEST(ParcelCurves, AgreeWithAnIndependentWalkOfRandomLots)
     EXPECT_GT(curves, lots) << "most lots have curves";
 }
 
+/// "cross 1 3": the kind of the survey's contact and its courses,
+/// numbered from 1; "" for none.
+std::string ContactOf(const parcel::Survey& survey)
+{
+    if (!survey.contact) {
+        return "";
+    }
+    const char* const kinds[] = {"cross", "touch", "overlap"};
+    return std::string(kinds[static_cast<int>(survey.contact->kind)]) + ' ' +
+           std::to_string(survey.contact->first + 1) + ' ' + std::to_string(survey.contact->second + 1);
+}
+
 // The independent crossing check: in long double, each circle from its
 // curve's first direction, a point on the arc by its angle about the centre.
 struct LongPoint {
@@ -583,6 +595,7 @@ TEST(ParcelCurves, CrossAsAnIndependentCheckOfRandomLotsFinds)
     std::mt19937 random(3636);
     int compared = 0;
     int with_arcs = 0;
+    int touches = 0;
     for (int lot = 0; lot < 600; ++lot) {
         std::string text;
         const std::vector<Leg> legs = RandomLot(random, text);
@@ -626,14 +639,32 @@ TEST(ParcelCurves, CrossAsAnIndependentCheckOfRandomLotsFinds)
         if (too_near) {
             continue;
         }
+        // The program's contact is the lowest pair that meets; a touch, a
+        // near miss within its tolerance, the check here does not call.
+        const parcel::Survey survey = parcel::Measure(Read(text).courses);
+        if (survey.contact && survey.contact->kind != parcel::ContactKind::kCross) {
+            ++touches;
+            continue;
+        }
         ++compared;
         with_arcs += arc_pair ? 1 : 0;
-        std::vector<std::pair<std::size_t, std::size_t>> found;
-        for (const parcel::Crossing& crossing : parcel::Measure(Read(text).courses).crossings) {
-            found.emplace_back(crossing.first + 1, crossing.second + 1);
+        // With curves, the lowest pair; the sweep over straight courses
+        // names the first pair it comes to.
+        const bool curves = std::any_of(legs.begin(), legs.end(), [](const Leg& leg) { return leg.curve; });
+        const std::string named = ContactOf(survey);
+        if (!curves) {
+            for (const auto& pair : expected) {
+                if (named == "cross " + std::to_string(pair.first) + ' ' + std::to_string(pair.second)) {
+                    expected[0] = pair;
+                }
+            }
         }
-        EXPECT_EQ(found, expected) << text;
+        const std::string lowest =
+            expected.empty() ? ""
+                             : "cross " + std::to_string(expected[0].first) + ' ' + std::to_string(expected[0].second);
+        EXPECT_EQ(named, lowest) << text;
     }
+    EXPECT_LT(touches, 30);
     EXPECT_GT(compared, 500);
     EXPECT_GT(with_arcs, 100) << "lots in which an arc meets a course";
 }
@@ -671,7 +702,7 @@ TEST(ParcelCurves, ReadBackFromTheDescriptionAndTheAdjustedCourses)
         RandomLot(random, text);
         const parcel::Parcel p = Read(text);
         const parcel::Survey survey = parcel::Measure(p.courses);
-        const std::string description = parcel::Description(survey);
+        const std::string description = parcel::Description(p, survey);
         const std::string adjusted = parcel::AdjustedCourses(p, survey);
         ExpectWrittenAs(survey, Read(description), text + description);
         EXPECT_EQ(Read(description).warnings, std::vector<std::string>{}) << text << description;
@@ -683,18 +714,18 @@ TEST(ParcelCurves, AreWrittenAsADeedWritesThemAndInTheLineForm)
 {
     const parcel::Parcel p = Read(kCut);
     const parcel::Survey survey = parcel::Measure(p.courses);
-    EXPECT_EQ(parcel::Description(survey),
-              "Beginning at the point of beginning;\n"
+    EXPECT_EQ(parcel::Description(p, survey),
+              "Beginning at a point;\n"
               "thence N 0°00'00\" E 100.00 feet;\n"
               "thence N 90°00'00\" E 80.00 feet;\n"
               "thence along a curve to the left having a radius of 20.00 feet, an arc length of 31.42 feet, a "
               "central angle of 90°00'00\", the chord of which bears S 45°00'00\" E 28.28 feet;\n"
               "thence S 0°00'00\" E 80.00 feet;\n"
-              "thence N 90°00'00\" W 100.00 feet to the point of beginning,\n"
+              "thence S 90°00'00\" W 100.00 feet to the point of beginning,\n"
               "containing 9,685.84 square feet (0.22 acres).\n");
     EXPECT_EQ(parcel::AdjustedCourses(p, survey),
               "# adjusted by the compass rule\nn0.0000e 100.00\nn90.0000e 80.00\ncurve left 20.00 delta 90.0000 "
-              "s45.0000e\ns0.0000e 80.00\nn90.0000w 100.00\n");
+              "s45.0000e\ns0.0000e 80.00\ns90.0000w 100.00\n");
 }
 
 TEST(ParcelCurves, ReadADescribedCurveAsDeedsWordIt)
@@ -832,50 +863,52 @@ TEST(ParcelCurves, CrossOrTouchOtherCoursesAlongTheirArcs)
     const struct {
         const char* name;
         std::string text;
-        std::vector<std::pair<std::size_t, std::size_t>> crossings;  // courses from 1
+        const char* contact;
     } cases[] = {
         // The chord from (150, 0) to (60, 52) about (90, 0): the arc comes
         // back across the course before it at (30, 0).
-        {"back across the course before",
-         "n90e 150\ncurve right 60 delta 240.0000 n60w\nn0e 100\ns21.3226w 163.41\n",
-         {{1, 2}}},
-        {"the same arc the other way", "n90e 150\ncurve left 60 delta 240.0000 n60w\nn0e 100\ns21.3226w 163.41\n", {}},
+        {"back across the course before", "n90e 150\ncurve right 60 delta 240.0000 n60w\nn0e 100\ns21.3226w 163.41\n",
+         "cross 1 2"},
+        {"the same arc the other way", "n90e 150\ncurve left 60 delta 240.0000 n60w\nn0e 100\ns21.3226w 163.41\n", ""},
         // Its chord crosses the first course at (75, 0); the arc passes
         // east of the corner at (100, 0).
         {"a chord that crosses, an arc that does not",
-         "n90e 100\nn0e 50\ncurve right 56 delta 173.1220 s26.3354w\nn45w 70.71\n",
-         {}},
+         "n90e 100\nn0e 50\ncurve right 56 delta 173.1220 s26.3354w\nn45w 70.71\n", ""},
         // Two arcs 45.8 ft deep into a lot 60 ft wide, from either side.
-        {"two arcs",
-         "curve left 50.19 delta 170.0000 n0e\nn90e 60\ncurve left 50.19 delta 170.0000 s0e\nn90w 60\n",
-         {{1, 3}}},
+        {"two arcs", "curve left 50.19 delta 170.0000 n0e\nn90e 60\ncurve left 50.19 delta 170.0000 s0e\nn90w 60\n",
+         "cross 1 3"},
         {"two arcs that stay apart",
-         "curve left 50.19 delta 170.0000 n0e\nn90e 100\ncurve left 50.19 delta 170.0000 s0e\nn90w 100\n",
-         {}},
+         "curve left 50.19 delta 170.0000 n0e\nn90e 100\ncurve left 50.19 delta 170.0000 s0e\nn90w 100\n", ""},
+        // Two half circles of 50 ft bulging towards each other, their
+        // chords 100.003 ft apart: a near miss within the tolerance.
+        {"two arcs a near miss apart",
+         "curve left 50 delta 180.0000 n0e\nn90e 100.003\ncurve left 50 delta 180.0000 s0e\nn90w 100.003\n",
+         "touch 1 3"},
         // A half circle on the south side, 50 ft deep, under a north side
         // 50 ft up: it touches the north side at (50, 50).
-        {"an arc touching a course", "n0e 50\nn90e 100\ns0e 50\ncurve left 50 delta 180.0000 n90w\n", {{2, 4}}},
+        {"an arc touching a course", "n0e 50\nn90e 100\ns0e 50\ncurve left 50 delta 180.0000 n90w\n", "touch 2 4"},
+        {"an arc a near miss from it", "n0e 50.003\nn90e 100\ns0e 50.003\ncurve left 50 delta 180.0000 n90w\n",
+         "touch 2 4"},
         {"an arc touching two courses at their corner",
-         "n0e 50\nn90e 50\nn90e 50\ns0e 50\ncurve left 50 delta 180.0000 n90w\n",
-         {{2, 5}, {3, 5}}},
-        {"an arc clear of it by 0.01 ft", "n0e 50.01\nn90e 100\ns0e 50.01\ncurve left 50 delta 180.0000 n90w\n", {}},
-        {"tangent curves", kRounded, {}},
+         "n0e 50\nn90e 50\nn90e 50\ns0e 50\ncurve left 50 delta 180.0000 n90w\n", "touch 2 5"},
+        {"an arc clear of it by 0.01 ft", "n0e 50.01\nn90e 100\ns0e 50.01\ncurve left 50 delta 180.0000 n90w\n", ""},
+        {"an arc's end on a course",
+         "n0e 100\nn90e 100\ns0e 100\ncurve right 50 delta 180.0000 n90w\nn0e 100\n"
+         "s90w 0.01\ns0e 100\n",
+         "touch 1 4"},
+        {"tangent curves", kRounded, ""},
         // A spur whose end is the top of a half circle, (50, 50).
         {"a course's end on an arc",
-         "curve right 50 delta 180.0000 n90e\ns0e 20\nn90w 50\nn0e 70\ns0e 70\nn90w 50\nn0e 20\n",
-         {{1, 4}, {1, 5}}},
-        {"straight courses that cross", "n0e 100\ns45e 141.42\nn0e 100\ns45w 141.42\n", {{2, 4}}},
+         "curve right 50 delta 180.0000 n90e\ns0e 20\nn90w 50\nn0e 70\ns0e 70\nn90w 50\nn0e 20\n", "touch 1 4"},
+        // Out along a half circle and back along it.
+        {"two arcs along one circle",
+         "curve left 50 delta 180.0000 n90w\ncurve right 50 delta 180.0000 s90e\nn0e 10\ns0e 10\n", "overlap 1 2"},
+        {"straight courses that cross", "n0e 100\ns45e 141.42\nn0e 100\ns45w 141.42\n", "cross 2 4"},
         {"straight courses that cross, and a curve",
-         "n0e 100\ns45e 141.42\nn0e 90\ncurve left 5 delta 180.0000 n0e\ns45w 141.42\n",
-         {{2, 5}}},
+         "n0e 100\ns45e 141.42\nn0e 90\ncurve left 5 delta 180.0000 n0e\ns45w 141.42\n", "cross 2 5"},
     };
     for (const auto& c : cases) {
-        const parcel::Survey survey = parcel::Measure(Read(c.text).courses);
-        std::vector<std::pair<std::size_t, std::size_t>> found;
-        for (const parcel::Crossing& crossing : survey.crossings) {
-            found.emplace_back(crossing.first + 1, crossing.second + 1);
-        }
-        EXPECT_EQ(found, c.crossings) << c.name;
+        EXPECT_EQ(ContactOf(parcel::Measure(Read(c.text).courses)), c.contact) << c.name;
     }
 }
 
@@ -888,11 +921,18 @@ TEST(ParcelCurves, AreNamedAsTheLikeliestBlunder)
         const char* curve;
         const char* named;
     } cases[] = {
-        {"arc", "curve left 20 13.42 s45e", "course 3 (line 3, curve left 20.00 13.42 ft, chord s45e 13.17 ft)"},
+        {"arc", "curve left 20 13.42 s45e",
+         "the chord of course 3 (line 3, curve left 20.00 13.42 ft, chord s45e 13.17 ft): 28.28 ft (a radius of "
+         "42.95 ft, or an arc of 31.42 ft) closes exactly"},
         {"radius", "curve left 2.00 delta 90.0000 s45e",
-         "course 3 (line 3, curve left 2.00 3.14 ft, chord s45e 2.83 ft)"},
+         "the chord of course 3 (line 3, curve left 2.00 3.14 ft, chord s45e 2.83 ft): 28.28 ft (a radius of 20.00 "
+         "ft) closes exactly"},
         {"central angle", "curve left 20 delta 9.0000 s45e",
-         "course 3 (line 3, curve left 20.00 3.14 ft, chord s45e 3.14 ft)"},
+         "the chord of course 3 (line 3, curve left 20.00 3.14 ft, chord s45e 3.14 ft): 28.28 ft (a radius of "
+         "180.25 ft, or an arc of 31.42 ft) closes exactly"},
+        {"chord bearing", "curve left 20 delta 90.0000 s54e",
+         "the chord bearing of course 3 (line 3, curve left 20.00 31.42 ft, chord s54e 28.28 ft): S 45°00'00\" E "
+         "closes"},
     };
     for (const auto& c : cases) {
         const parcel::Parcel p = Read(std::string("n0e 100\nn90e 80\n") + c.curve + "\ns0e 80\ns90w 100\n");
@@ -902,6 +942,73 @@ TEST(ParcelCurves, AreNamedAsTheLikeliestBlunder)
         EXPECT_TRUE(Contains(warnings.back(), std::string("the likeliest blunder is ") + c.named))
             << c.name << ": " << warnings.back();
     }
+    // The rounded square's tangent curve with its arc mistyped: its end
+    // runs along its circle, and its chord turns.
+    const struct {
+        const char* name;
+        const char* curve;
+    } tangent[] = {{"arc transposed", "curve right 20 33.42"},
+                   {"central angle mistyped", "curve right 20 delta 80.0000"}};
+    for (const auto& c : tangent) {
+        const parcel::Parcel p = Read(std::string("n0e 80\n") + c.curve + "\nn90e 80\ns0e 100\ns90w 100\n");
+        const std::vector<std::string> warnings =
+            parcel::SurveyWarnings(p, parcel::Measure(p.courses), parcel::kLeastClosureRatio);
+        ASSERT_FALSE(warnings.empty()) << c.name;
+        EXPECT_TRUE(
+            Contains(warnings.back(), "the likeliest blunder is the arc of course 2 (line 2, curve right 20.00 "))
+            << c.name << ": " << warnings.back();
+        EXPECT_TRUE(Contains(warnings.back(), "): 31.42 ft (a central angle of 90°00'00\") closes exactly"))
+            << c.name << ": " << warnings.back();
+    }
+}
+
+TEST(ParcelCurves, NameATangentCurvesMistypedArcInRandomLots)
+{
+    std::mt19937 random(3607);
+    int tried = 0;
+    int named = 0;
+    while (tried < 150) {
+        std::string text;
+        const std::vector<Leg> legs = RandomLot(random, text);
+        // A tangent curve not followed by another: its arc typed 5 to 30 %
+        // too long or too short.
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        std::size_t i = 0;
+        for (; i + 1 < legs.size(); ++i) {
+            const bool tangent = legs[i].curve && lines[i].find_first_of("NnSs", 6) == std::string::npos;
+            const bool chained = legs[i + 1].curve && lines[i + 1].find_first_of("NnSs", 6) == std::string::npos;
+            if (tangent && !chained && legs[i].delta < 5) {
+                break;
+            }
+        }
+        if (i + 1 >= legs.size()) {
+            continue;
+        }
+        ++tried;
+        const long double arc = legs[i].radius * legs[i].delta;
+        const long double factor = 1 + (std::uniform_int_distribution<int>(5, 30)(random) / 100.0L) *
+                                           (std::uniform_int_distribution<int>(0, 1)(random) == 1 ? 1 : -1);
+        lines[i] = Format("curve %s %.2Lf %.2Lf", legs[i].right ? "right" : "left", legs[i].radius, arc * factor);
+        std::string mistyped;
+        for (const std::string& line : lines) {
+            mistyped += line + '\n';
+        }
+        const parcel::Parcel p = Read(mistyped);
+        const parcel::Survey survey = parcel::Measure(p.courses);
+        const std::vector<parcel::Blunder> blunders = survey.LikeliestBlunders(p.courses, 0);
+        ASSERT_FALSE(blunders.empty()) << mistyped;
+        const parcel::Blunder& b = blunders[0];
+        const bool right =
+            b.course == i && b.kind == parcel::BlunderKind::kArc && std::fabs(b.arc - static_cast<double>(arc)) < 0.02;
+        named += right ? 1 : 0;
+        EXPECT_TRUE(right || blunders.size() > 1)
+            << mistyped << "named course " << b.course + 1 << ", arc " << b.arc << " for " << static_cast<double>(arc);
+    }
+    EXPECT_GE(named, 145) << "of " << tried;
 }
 
 /// The commands of the path with `id` in `svg`: its letters in order.

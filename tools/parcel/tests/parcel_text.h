@@ -17,7 +17,8 @@ inline parcel::Parcel Read(const std::string& text)
     return parcel::ReadParcel(in);
 }
 
-inline std::string ReportOf(const std::string& text, parcel::ReportParts parts = {})
+/// The report of `text`, by default whole and with no closure standard.
+inline std::string ReportOf(const std::string& text, parcel::ReportParts parts = {true, true, 0})
 {
     const parcel::Parcel p = Read(text);
     std::ostringstream out;

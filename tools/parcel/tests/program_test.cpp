@@ -541,7 +541,13 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
         {"bidi.txt",
          "n10e 100\ns10w 1,00\xE2\x80\xAE"
          "5\nn10w 5\n",
-         "bidi.txt: line 2, column 7: a comma that does not separate thousands: 1,00\\u202e5"},
+         "bidi.txt: line 2, column 7: a decimal comma (a distance takes a point; a comma stands only between "
+         "thousands): 1,00\\u202e5"},
+        {"latin-1.txt",
+         "# Lot 7\nN 54\xB0"
+         "14'46\" E 308.06\ns10w 5\nn10w 5\n",
+         "latin-1.txt: line 2, column 5: not UTF-8: the byte 0xb0, \xC2\xB0 in Latin-1 (ISO-8859-1) and "
+         "Windows-1252, the likely encoding; save the file as UTF-8"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunParcel(WriteFile(c.name, c.text));
@@ -566,12 +572,15 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
                                           "s50.3139e 220.23\ns9.0525w 253.18\ns79.0652w 264.76\n"
                                           "n46.3812w 247.59\nn33.4124e 108.17\n");
     const Outcome warned = RunParcel(blunder);
-    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_EQ(warned.status, 1) << warned.err;
     EXPECT_EQ(warned.err, blunder +
-                              ": warning: closure 1:20.4 is worse than 1:5,000; the likeliest blunder is course 1 "
-                              "(line 2, n54.1446e 380.06 ft), whose direction is nearest the misclosure's\n");
+                              ": warning: closure 1:20.4 is worse than the standard of 1:5,000, so nothing adjusted "
+                              "is written; the likeliest blunder is the length of course 1 (line 2, n54.1446e 380.06 "
+                              "ft): 308.06 ft (two digits transposed) closes at 1:168,000\n");
     EXPECT_EQ(RunParcel({"--closure", "20", blunder}).err, "");
-    EXPECT_NE(RunParcel({"--closure", "20.5", blunder}).err.find("worse than 1:20.50;"), std::string::npos);
+    EXPECT_EQ(RunParcel({"--closure", "20", blunder}).status, 0);
+    EXPECT_NE(RunParcel({"--closure", "20.5", blunder}).err.find("worse than the standard of 1:20.50,"),
+              std::string::npos);
     const Outcome bow =
         RunParcel(WriteFile("bow.txt", "n90e 100\nn45w 141.4213562373095\nn90e 100\ns45w 141.4213562373095\n"));
     EXPECT_EQ(bow.status, 0) << bow.err;
@@ -587,6 +596,72 @@ TEST_F(ParcelProgram, RefusesBadInputWithAMessageAndNoReport)
                                 ": warning: line 3: minutes of 60 or more in N 45°75'00\" E: read as n45.7500e "
                                 "reads, N 46°15'00\" E\n");
     EXPECT_NE(doubtful.out.find("\n2  n45.7500e  N 46°15'00\" E"), std::string::npos) << doubtful.out;
+}
+
+// A deed that fails the closure standard: the report says so and names
+// the blunder; nothing adjusted is written, whatever was asked for; the
+// exit status is 1. With the standard turned off all is written as asked.
+TEST_F(ParcelProgram, AClosureWorseThanTheStandardIsReportedAndNotAdjusted)
+{
+    const std::string deed = WriteFile("blunder.txt",
+                                       "# typed 380.06 for 308.06\nn54.1446e 380.06\ns50.3139e 220.23\n"
+                                       "s9.0525w 253.18\ns79.0652w 264.76\nn46.3812w 247.59\nn33.4124e 108.17\n");
+    const std::string report = RunParcel({"--no-adjust", "--closure", "0", deed}).out;
+    const std::size_t closure = report.find("\nclosure     1:20.4\n");
+    ASSERT_NE(closure, std::string::npos) << report;
+    const std::string failed = report.substr(0, closure) +
+                               "\nclosure     1:20.4, worse than the standard of 1:5,000: the courses are not "
+                               "adjusted\n" +
+                               report.substr(closure + 20) +
+                               "blunder     the length of course 1 (line 2, n54.1446e 380.06 ft): 308.06 ft (two "
+                               "digits transposed) closes at 1:168,000\n";
+    const std::string adjusted = Path("adjusted.txt");
+    const std::string kept = WriteFile("kept.txt", "an older file");
+    const std::string drawing = Path("drawing.svg");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"report", {deed}},
+        {"description", {"--description", deed}},
+        {"adjusted courses to a file", {"--adjusted-courses", adjusted, deed}},
+        {"adjusted courses over a file", {"--adjusted-courses", kept, deed}},
+        {"adjusted courses printed", {"--adjusted-courses", "-", deed}},
+        {"drawing", {"--svg", drawing, "--description", deed}},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunParcel(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.out, failed) << c.name;
+        EXPECT_NE(run.err.find("so nothing adjusted is written"), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(adjusted)) << c.name;
+        EXPECT_EQ(Slurp(kept), "an older file") << c.name;
+    }
+    // The drawing shows the courses as entered, and no adjusted outline.
+    const std::string svg = Slurp(drawing);
+    EXPECT_NE(svg.find("entered"), std::string::npos);
+    EXPECT_EQ(svg.find("id=\"adjusted\""), std::string::npos);
+    EXPECT_FALSE(OutlinePoints(svg, "entered").empty());
+
+    // --closure 0: the adjusted outputs as asked, exit 0.
+    const Outcome described = RunParcel({"--closure", "0", "--description", deed});
+    EXPECT_EQ(described.status, 0) << described.err;
+    EXPECT_EQ(described.out.rfind("Beginning at a point;\nthence N 54°14'46\" E 361.49 feet;\n", 0), 0U)
+        << described.out;
+    EXPECT_EQ(described.err, "");
+    const Outcome written = RunParcel({"--closure", "0", "--adjusted-courses", adjusted, deed});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_NE(written.out.find("\nadjusted by the compass rule\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(adjusted));
+
+    // The help states the exit statuses.
+    const Outcome help = RunParcel("--help");
+    EXPECT_NE(help.out.find("Exit status: 0 the parcel meets the closure standard, 1 it does not, 2 bad\ninput or "
+                            "an error."),
+              std::string::npos)
+        << help.out;
+    // A bad file is still 2.
+    EXPECT_EQ(RunParcel(WriteFile("bad.txt", "n10e 100\nN45X 100\ns10w 100\n")).status, 2);
 }
 
 TEST_F(ParcelProgram, WritesTheDrawingInTheRepository)
@@ -612,15 +687,15 @@ TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
     EXPECT_TRUE(drawing.out == Slurp(PARCEL_DRAWING)) << drawing.out.substr(0, 200);
     EXPECT_FALSE(std::filesystem::exists("-")) << "no file named -";
 
-    const Outcome description = RunParcel({"--description", WriteFile("small.txt", kSmallTraverse)});
+    const Outcome description = RunParcel({"--closure", "0", "--description", WriteFile("small.txt", kSmallTraverse)});
     ASSERT_EQ(description.status, 0) << description.err;
     EXPECT_EQ(description.out,
-              "Beginning at the point of beginning;\n"
+              "Beginning at a point;\n"
               "thence N 0°03'26\" W 199.80 feet;\n"
               "thence S 89°56'34\" E 100.50 feet;\n"
               "thence S 0°03'26\" W 199.60 feet;\n"
               "thence S 89°56'34\" W 100.10 feet to the point of beginning,\n"
-              "containing 20,029.82 square feet (0.46 acres).\n");
+              "containing 20,030.00 square feet (0.46 acres).\n");
 
     // The adjusted courses, as a file and on standard output, read back
     // as a parcel that closes within their rounding.
@@ -636,6 +711,20 @@ TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
     EXPECT_NE(again.out.find("perimeter   1,401.99 ft"), std::string::npos) << again.out;
 }
 
+// The program reads its own description back, and describes it again the
+// same, the point of beginning that the file names with it.
+TEST_F(ParcelProgram, DescribesItsOwnDescriptionTheSame)
+{
+    const std::string parcel =
+        WriteFile("lot.txt", "beginning at an iron pin at the north-east corner of Lot 4\n" + Slurp(PARCEL_FILE));
+    const Outcome first = RunParcel({"--description", parcel});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out.substr(0, first.out.find('\n')), "Beginning at an iron pin at the north-east corner of Lot 4;");
+    const Outcome again = RunParcel({"--description", WriteFile("described.txt", first.out)});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
+}
+
 TEST_F(ParcelProgram, DrawsTheOutlinesAtTheReportsCorners)
 {
     const struct {
@@ -649,7 +738,7 @@ TEST_F(ParcelProgram, DrawsTheOutlinesAtTheReportsCorners)
     };
     for (const auto& c : cases) {
         const std::string drawing = Path(std::string(c.name) + ".svg");
-        const Outcome run = RunParcel({"--svg", drawing, WriteFile(c.name, c.courses)});
+        const Outcome run = RunParcel({"--closure", "0", "--svg", drawing, WriteFile(c.name, c.courses)});
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
         const std::string svg = Bytes(drawing);
         // The corner's east and north are the last two figures of a row.
@@ -692,7 +781,7 @@ TEST_F(ParcelProgram, LeavesNoFileBehindWhenItFails)
         std::string drawing;
         std::string message;
     } cases[] = {
-        {bad, folder + "/parcel.svg", "line 2, column 4: expected a bearing and a distance: N45X 100"},
+        {bad, folder + "/parcel.svg", "line 2, column 4: a character that no bearing holds: N45X 100"},
         {Path("no-such-parcel.txt"), folder + "/parcel.svg", "cannot read"},
         {good, folder + "/no-such-folder/parcel.svg", "cannot write " + folder + "/no-such-folder/parcel.svg"},
         {good, folder + "/taken.svg", "cannot write " + folder + "/taken.svg: not a regular file"},
@@ -1160,7 +1249,7 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
     for (const auto& c : cases) {
         const std::string drawing = Path("drawing" + std::to_string(&c - cases) + ".svg");
         std::vector<std::string> arguments = c.options;
-        arguments.insert(arguments.end(), {"--svg", drawing, WriteFile(c.name + ".txt", c.courses)});
+        arguments.insert(arguments.end(), {"--closure", "0", "--svg", drawing, WriteFile(c.name + ".txt", c.courses)});
         const Outcome run = RunParcel(arguments);
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
         const std::string svg = Bytes(drawing);
@@ -1170,7 +1259,7 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
 
         const std::optional<Outcome> parsed = RunTool("xmllint", {"--noout", drawing});
         if (!parsed) {
-            BUILDINGSHARED_PREREQUISITE_MISSING("xmllint is not installed (Debian package libxml2-utils)");
+            BUILDINGSHARED_TOOL_MISSING("xmllint", "libxml2-utils");
         }
         EXPECT_EQ(parsed->status, 0) << c.name << ": " << parsed->err;
         EXPECT_EQ(parsed->err, "") << c.name;
@@ -1178,7 +1267,7 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
         const std::string image = drawing + ".png";
         const std::optional<Outcome> rendered = RunTool("rsvg-convert", {"-o", image, drawing});
         if (!rendered) {
-            BUILDINGSHARED_PREREQUISITE_MISSING("rsvg-convert is not installed (Debian package librsvg2-bin)");
+            BUILDINGSHARED_TOOL_MISSING("rsvg-convert", "librsvg2-bin");
         }
         EXPECT_EQ(rendered->status, 0) << c.name << ": " << rendered->err;
         EXPECT_EQ(rendered->err, "") << c.name;

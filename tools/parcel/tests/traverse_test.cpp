@@ -6,8 +6,12 @@
 #include <BuildingShared/UnitConverter.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -237,7 +241,7 @@ TEST(ParcelClosure, GivesTheClosingCourseInEachQuadrant)
          "closing     none: the last course ends on the point of beginning", "closure     closed exactly\n"},
     };
     for (const auto& c : cases) {
-        const std::string report = ReportOf(c.courses, {false, false});
+        const std::string report = ReportOf(c.courses, {false, false, 0});
         EXPECT_TRUE(Contains(report, std::string("\n") + c.closing)) << c.name << ":\n" << report;
         EXPECT_TRUE(Contains(report, std::string("\n") + c.closure)) << c.name << ":\n" << report;
     }
@@ -249,7 +253,7 @@ TEST(ParcelClosure, GivesTheClosingCourseInEachQuadrant)
 TEST(ParcelClosure, ShowsASmallMisclosureAsMoreThanNothing)
 {
     // A rectangle 321.09 by 123.45 ft whose last course is 0.004 ft short.
-    const std::string report = ReportOf("n0e 123.45\nn90e 321.09\ns0e 123.45\nn90w 321.086\n", {false, false});
+    const std::string report = ReportOf("n0e 123.45\nn90e 321.09\ns0e 123.45\nn90w 321.086\n", {false, false, 0});
     EXPECT_TRUE(Contains(report, "misclosure  0.0040 ft: the courses end 0.0000 ft north and 0.0040 ft east"))
         << report;
     // 889.076 / 0.004 = 222,269: three figures, rounded down.
@@ -266,16 +270,16 @@ TEST(ParcelClosure, ShowsASmallMisclosureAsMoreThanNothing)
 TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToShow)
 {
     // Three courses east that end 1,234.5 ft beyond the point of beginning.
-    const std::string report = ReportOf("n90e 1000\nn90e 1000\nn90w 765.5\n", {false, false});
+    const std::string report = ReportOf("n90e 1000\nn90e 1000\nn90w 765.5\n", {false, false, 0});
     EXPECT_TRUE(Contains(report, "misclosure  1,234.5000 ft: the courses end 0.0000 ft north and 1,234.5000 ft east"))
         << report;
     EXPECT_TRUE(Contains(report,
                          "closing     N 90\xC2\xB0"
-                         "00'00\" W  1,234.5000 ft (s90.00w)"))
+                         "00'00\" W  1,234.5000 ft (n90.00w)"))
         << report;
     EXPECT_TRUE(Contains(report, "closure     1:2.24\n")) << report;
     // 100 ft exactly: the first misclosure of three whole digits.
-    EXPECT_TRUE(Contains(ReportOf("n90e 100\nn90e 100\nn90w 100\n", {false, false}), "misclosure  100.0000 ft"));
+    EXPECT_TRUE(Contains(ReportOf("n90e 100\nn90e 100\nn90w 100\n", {false, false, 0}), "misclosure  100.0000 ft"));
     // 1.5e308 ft is a double, but not to four decimals: refused, not shown as 0.0000.
     try {
         ReportOf("n90e 7.5e307\nn90e 7.5e307\nn90e 1\n");
@@ -285,78 +289,603 @@ TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToSho
     }
 }
 
-TEST(ParcelCrossings, NameTheCoursesThatCrossAndNoOthers)
+/// The traverse through `corners` from the point of beginning (0, 0),
+/// the last corner back on it.
+parcel::Traverse Through(const std::vector<Point>& corners)
+{
+    parcel::Traverse traverse;
+    for (const Point& p : corners) {
+        const Point from = traverse.corners.back();
+        traverse.Add({p.x - from.x, p.y - from.y});
+    }
+    return traverse;
+}
+
+std::string KindName(parcel::ContactKind kind)
+{
+    return kind == parcel::ContactKind::kCross ? "cross" : (kind == parcel::ContactKind::kTouch ? "touch" : "overlap");
+}
+
+/// "cross 2 4" for the contact found, numbered from 1, or "none".
+std::string ContactOf(const parcel::Traverse& traverse, double tolerance = 0.005)
+{
+    const std::optional<parcel::Contact> contact = parcel::FirstContact(traverse, tolerance);
+    return contact ? KindName(contact->kind) + ' ' + std::to_string(contact->first + 1) + ' ' +
+                         std::to_string(contact->second + 1)
+                   : "none";
+}
+
+TEST(ParcelContacts, NameThePairAndTheKind)
 {
     const struct {
         const char* name;
-        std::string courses;
-        std::vector<std::pair<std::size_t, std::size_t>> crossings;  // numbered from 1
+        std::vector<Point> corners;
+        const char* contact;
     } cases[] = {
-        {"square", "n0e 100\nn90e 100\ns0e 100\nn90w 100\n", {}},
-        {"bow-tie", "n90e 100\nn45w 141.4213562373095\nn90e 100\ns45w 141.4213562373095\n", {{2, 4}}},
-        // A figure eight: the fourth course crosses the first between its corners.
-        {"figure eight", "n90e 100\nn0e 100\nn90w 50\ns0e 200\nn90w 50\nn0e 100\n", {{1, 4}}},
-        {"misclosed, its last course past the first corner", "n0e 100\nn90e 100\ns0e 100\nn90w 100.5\n", {}},
-        // A pentagram: each of five courses crosses the two that are not beside it.
-        {"pentagram", "n18e 100\ns18e 100\nn54w 100\nn90e 100\ns54w 100\n", {{1, 3}, {1, 4}, {2, 4}, {2, 5}, {3, 5}}},
-        // A corner on another course touches it, crossing nothing.
-        {"touching", "n90e 200\nn0e 100\nn90w 100\ns0e 100\nn0e 100\nn90w 100\ns0e 100\n", {}},
+        {"square", {{100, 0}, {100, 100}, {0, 100}, {0, 0}}, "none"},
+        {"bow-tie", {{100, 0}, {0, 100}, {100, 100}, {0, 0}}, "cross 2 4"},
+        {"figure eight", {{100, 0}, {100, 100}, {50, 100}, {50, -100}, {0, -100}, {0, 0}}, "cross 1 4"},
+        // The last course runs on past the point of beginning: the misclosure's, not a touch.
+        {"misclosed past the first corner", {{0, 100}, {100, 100}, {100, 0}, {-0.5, 0}}, "none"},
+        // Two squares meeting at one corner, (100, 100): corners 2 and 6.
+        {"squares at a corner",
+         {{100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}, {0, 0}},
+         "touch 2 6"},
+        // The walk crosses itself at a corner that it comes back to (corners 2 and 5).
+        {"crossing at a shared corner",
+         {{100, 0}, {100, 100}, {200, 200}, {200, 100}, {100, 100}, {0, 200}, {0, 0}},
+         "touch 2 5"},
+        // A corner on another course: corner 3 on course 1.
+        {"corner on a course", {{200, 0}, {200, 100}, {150, 100}, {100, 0}, {50, 100}, {0, 100}, {0, 0}}, "touch 1 4"},
+        // Course 3 runs back along course 2.
+        {"doubling back", {{100, 0}, {100, 100}, {100, 40}, {0, 40}, {0, 0}}, "overlap 2 3"},
+        // Course 4 lies along course 1 without sharing a corner with it.
+        {"along a course", {{100, 0}, {100, 50}, {80, 0.003}, {20, 0.003}, {0, 50}, {0, 0}}, "overlap 1 4"},
+        // Corner 4 stops 0.004 ft short of course 1, and 0.006 ft.
+        {"near miss within",
+         {{200, 0}, {200, 100}, {100, 100}, {100, 0.004}, {50, 100}, {0, 100}, {0, 0}},
+         "touch 1 4"},
+        {"near miss beyond", {{200, 0}, {200, 100}, {100, 100}, {100, 0.006}, {50, 100}, {0, 100}, {0, 0}}, "none"},
+        // Past course 1 by 0.004 ft: a touch, as the near miss of that size is; by 0.006 ft a crossing.
+        {"shallow crossing",
+         {{200, 0}, {200, 100}, {100, 100}, {100, -0.004}, {50, 100}, {0, 100}, {0, 0}},
+         "touch 1 4"},
+        {"crossing", {{200, 0}, {200, 100}, {100, 100}, {100, -0.006}, {50, 100}, {0, 100}, {0, 0}}, "cross 1 4"},
+        // Corner 5 0.004 ft west of course 2, due north: found across the gap east and west.
+        {"near miss beside a meridian",
+         {{100, 0}, {100, 100}, {0, 100}, {0, 60}, {99.996, 50}, {0, 40}, {0, 0}},
+         "touch 2 5"},
+        // A course of 0.003 ft between two: they meet at its ends as courses side by side do.
+        {"a course shorter than the tolerance", {{100, 0}, {100, 100}, {100.003, 100}, {0, 100.003}, {0, 0}}, "none"},
+        {"running back past a short course",
+         {{100, 0}, {100, 100}, {100.003, 100}, {100.003, 50}, {0, 50}, {0, 0}},
+         "overlap 2 4"},
+        // Two corners 0.003 ft apart, on a diagonal.
+        {"corners apart by a hair",
+         {{100, 0}, {100, 100}, {200, 100.002}, {200, 200}, {100.002, 200}, {100.002, 100.002}, {0, 100}, {0, 0}},
+         "touch 2 6"},
     };
     for (const auto& c : cases) {
-        const parcel::Parcel p = Read(c.courses);
-        const parcel::Survey survey = parcel::Measure(p.courses);
-        std::vector<std::pair<std::size_t, std::size_t>> found;
-        for (const parcel::Crossing& crossing : survey.crossings) {
-            found.emplace_back(crossing.first + 1, crossing.second + 1);
-        }
-        EXPECT_EQ(found, c.crossings) << c.name;
-        const std::vector<std::string> warnings = parcel::SurveyWarnings(p, survey, 0);
-        EXPECT_EQ(warnings.size(), c.crossings.empty() ? 0U : 1U) << c.name;
+        EXPECT_EQ(ContactOf(Through(c.corners)), c.contact) << c.name;
     }
+    // Where the sweep's order of the courses could go wrong: a course due
+    // north (its south end entering before its north end leaves), and a
+    // peak of the walk at the point of beginning, the courses either side
+    // of it in the sweep together only at the peak.
+    const struct {
+        const char* name;
+        std::vector<Point> corners;
+        double tolerance;
+        const char* contact;
+    } orders[] = {
+        {"a course due north crossed", {{-100, 200}, {-100, 0}, {-200, 100}, {0, 0}}, 0.005, "cross 2 4"},
+        {"a peak between crossing courses", {{-100, -200}, {100, 0}, {200, -200}, {0, 0}}, 50, "cross 2 4"},
+        {"a peak, by a hair", {{-100, -200}, {100, 0}, {200, -200}, {0, 0}}, 0.005, "cross 2 4"},
+    };
+    for (const auto& c : orders) {
+        EXPECT_EQ(ContactOf(Through(c.corners), c.tolerance), c.contact) << c.name;
+    }
+    // A pentagram: the sweep stops at its first crossing, a pair that crosses.
     const parcel::Parcel star = Read("n18e 100\ns18e 100\nn54w 100\nn90e 100\ns54w 100\n");
-    EXPECT_EQ(parcel::SurveyWarnings(star, parcel::Measure(star.courses), 0),
-              std::vector<std::string>{
-                  "courses 1 and 3 (lines 1 and 3) cross, and 4 more pairs: the area is the net of its loops"});
+    const parcel::Survey survey = parcel::Measure(star.courses);
+    ASSERT_TRUE(survey.contact.has_value());
+    EXPECT_EQ(survey.contact->kind, parcel::ContactKind::kCross);
+    const std::size_t apart = survey.contact->second - survey.contact->first;
+    EXPECT_TRUE(apart == 2 || apart == 3) << "courses not beside each other";
+    const std::string first = std::to_string(survey.contact->first + 1);
+    const std::string second = std::to_string(survey.contact->second + 1);
+    EXPECT_EQ(parcel::SurveyWarnings(star, survey, 0),
+              std::vector<std::string>{"courses " + first + " and " + second + " (lines " + first + " and " + second +
+                                       ") cross: the area is the net of its loops"});
 }
 
-TEST(ParcelClosure, WarnsOfABlunderNamingTheCourseAlongTheMisclosure)
+TEST(ParcelContacts, ToleranceIsOfTheParcelsSize)
 {
-    // Each course of the README's parcel in turn typed 72 ft long or short:
-    // the misclosure runs along that course, which the warning names.
-    const std::vector<std::string> courses = {"n54.1446e 308.06", "s50.3139e 220.23", "s9.0525w 253.18",
-                                              "s79.0652w 264.76", "n46.3812w 247.59", "n33.4124e 108.17"};
-    for (std::size_t blunder = 0; blunder < courses.size(); ++blunder) {
-        for (const double error : {72.0, -72.0}) {
-            std::string text;
-            for (std::size_t i = 0; i < courses.size(); ++i) {
-                const std::string& line = courses[i];
-                const std::size_t space = line.find(' ');
-                const double feet = std::stod(line.substr(space + 1)) + (i == blunder ? error : 0);
-                text += line.substr(0, space) + ' ' + std::to_string(feet) + '\n';
+    EXPECT_EQ(parcel::ContactTolerance(1401.99), 0.005);
+    EXPECT_EQ(parcel::ContactTolerance(50), 0.005);
+    EXPECT_DOUBLE_EQ(parcel::ContactTolerance(40), 0.004);
+    EXPECT_DOUBLE_EQ(parcel::ContactTolerance(1e13), 10);
+    // The squares at a corner and the near miss, made smaller and larger:
+    // the same contacts at their own scale.
+    const std::vector<Point> squares = {{100, 0},   {100, 100}, {200, 100}, {200, 200},
+                                        {100, 200}, {100, 100}, {0, 100},   {0, 0}};
+    const std::vector<Point> miss = {{200, 0}, {200, 100}, {100, 100}, {100, 0.006}, {50, 100}, {0, 100}, {0, 0}};
+    for (const double scale : {1.0, 1e-9, 1e-13, 1e9}) {
+        std::vector<Point> a;
+        std::vector<Point> b;
+        a.reserve(squares.size());
+        b.reserve(miss.size());
+        for (const Point& p : squares) {
+            a.push_back({p.x * scale, p.y * scale});
+        }
+        for (const Point& p : miss) {
+            b.push_back({p.x * scale, p.y * scale});
+        }
+        const double tolerance = 0.005 * scale;
+        EXPECT_EQ(ContactOf(Through(a), tolerance), "touch 2 6") << scale;
+        EXPECT_EQ(ContactOf(Through(b), tolerance), "none") << scale;
+        EXPECT_EQ(ContactOf(Through(b), 2 * tolerance), "touch 1 4") << scale;
+    }
+    // The survey takes its tolerance from its perimeter.
+    const parcel::Survey survey = parcel::Measure(Read(kReadmeParcel).courses);
+    EXPECT_EQ(survey.tolerance, 0.005);
+}
+
+/// How courses i < j meet, by the same test as the sweep's. They follow
+/// one another where the courses between them, one way round, are no
+/// longer than the tolerance.
+std::optional<parcel::ContactKind> PairMeets(const parcel::Traverse& t, std::size_t i, std::size_t j, double tolerance)
+{
+    const std::size_t n = t.steps.size();
+    const auto between = [&t](std::size_t from, std::size_t to) {
+        long double feet = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            feet += std::hypot(static_cast<long double>(t.steps[k].x), static_cast<long double>(t.steps[k].y));
+        }
+        return feet;
+    };
+    const bool next = between(i + 1, j) <= tolerance;
+    const bool around = !next && between(j + 1, n) + between(0, i) <= tolerance;
+    const parcel::Segment a = {t.corners[i], t.corners[i + 1]};
+    const parcel::Segment b = {t.corners[j], t.corners[j + 1]};
+    return around ? parcel::Meet(b, a, true, tolerance) : parcel::Meet(a, b, next, tolerance);
+}
+
+/// Every pair compared.
+bool AnyPairMeets(const parcel::Traverse& t, double tolerance)
+{
+    for (std::size_t i = 0; i < t.steps.size(); ++i) {
+        for (std::size_t j = i + 1; j < t.steps.size(); ++j) {
+            if (PairMeets(t, i, j, tolerance)) {
+                return true;
             }
-            const parcel::Parcel p = Read(text);
-            const std::vector<std::string> warnings = parcel::SurveyWarnings(p, parcel::Measure(p.courses), 5000);
-            ASSERT_EQ(warnings.size(), 1U) << text;
-            EXPECT_TRUE(Contains(warnings[0], "the likeliest blunder is course " + std::to_string(blunder + 1) + " "))
-                << text << warnings[0];
         }
     }
-    // A 300-400-500 triangle whose long side is typed 233.34 for 500.00
-    // closes at 1:3.50, the whole warning naming that course.
-    const parcel::Parcel triangle = Read("n0e 300\ns53.0748e 233.34\nn90w 400\n");
-    EXPECT_EQ(parcel::SurveyWarnings(triangle, parcel::Measure(triangle.courses), 5000),
-              std::vector<std::string>{"closure 1:3.50 is worse than 1:5,000; the likeliest blunder is course 2 "
-                                       "(line 2, s53.0748e 233.34 ft), whose direction is nearest the misclosure's"});
-    // The parcel as surveyed closes at 1:168,000: no warning, unless asked for better.
+    return false;
+}
+
+// Random parcels, many crossing themselves, some on a grid where corners
+// fall on courses and courses on each other, some with a corner moved to
+// within the tolerance of another course or just beyond it: the sweep
+// finds a pair wherever comparing every pair finds one, and the pair it
+// names meets as it says.
+TEST(ParcelContacts, SweepFindsAPairWheneverAnyPairMeets)
+{
+    std::mt19937 random(35);
+    int meeting = 0;
+    int apart = 0;
+    for (int trial = 0; trial < 900; ++trial) {
+        const int n = std::uniform_int_distribution<int>(3, 30)(random);
+        std::vector<Point> corners;
+        if (trial % 3 == 2) {
+            // Around a circle, most of them simple.
+            std::vector<double> angles;
+            for (int i = 0; i + 1 < n; ++i) {
+                angles.push_back(std::uniform_real_distribution<double>(0.01, 6.27)(random));
+            }
+            std::sort(angles.begin(), angles.end());
+            for (const double a : angles) {
+                const double r = std::uniform_real_distribution<double>(100, 500)(random);
+                corners.push_back({r * std::cos(a) - 300, r * std::sin(a)});
+            }
+        } else {
+            std::uniform_real_distribution<double> coordinate(-500, 500);
+            for (int i = 0; i + 1 < n; ++i) {
+                corners.push_back({coordinate(random), coordinate(random)});
+            }
+        }
+        if (trial % 3 == 0) {
+            for (Point& p : corners) {
+                p = {std::round(p.x / 250) * 100, std::round(p.y / 250) * 100};
+            }
+        }
+        if (trial % 3 == 2 && corners.size() > 4) {
+            // A corner moved to within 0.004 ft of a course, or 0.0051 ft from it.
+            const std::size_t k = random() % (corners.size() - 1);
+            const Point a = corners[k];
+            const Point b = corners[k + 1];
+            const double t = std::uniform_real_distribution<double>(0.1, 0.9)(random);
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const double off = random() % 2 ? 0.004 : 0.0051;
+            const std::size_t m = (k + 3 + random() % (corners.size() - 4)) % corners.size();
+            corners[m] = {a.x + t * (b.x - a.x) - (b.y - a.y) / length * off,
+                          a.y + t * (b.y - a.y) + (b.x - a.x) / length * off};
+        }
+        corners.push_back({0, 0});
+        const parcel::Traverse traverse = Through(corners);
+        // On the grid, a tolerance of half its step too: the sweep's ends
+        // then fall on the courses due north and south.
+        for (const double tolerance : {0.005, trial % 3 == 0 ? 50.0 : 0.005}) {
+            const bool any = AnyPairMeets(traverse, tolerance);
+            const std::optional<parcel::Contact> found = parcel::FirstContact(traverse, tolerance);
+            meeting += any ? 1 : 0;
+            apart += any ? 0 : 1;
+            ASSERT_EQ(found.has_value(), any) << "trial " << trial << ", tolerance " << tolerance;
+            if (found) {
+                EXPECT_EQ(PairMeets(traverse, found->first, found->second, tolerance), found->kind)
+                    << "trial " << trial;
+            }
+        }
+    }
+    EXPECT_GT(meeting, 300);
+    EXPECT_GT(apart, 100);
+}
+
+/// A thin zigzag of `teeth` courses 1,000 ft east and west, each 1 ft
+/// north of the last, and three courses back: every course is in the sweep
+/// at once, and none meets another.
+parcel::Traverse Zigzag(int teeth)
+{
+    std::vector<Point> corners;
+    for (int k = 1; k <= teeth; ++k) {
+        corners.push_back({k % 2 == 1 ? 1000.0 : 0.0, static_cast<double>(k)});
+    }
+    corners.push_back({-10, static_cast<double>(teeth)});
+    corners.push_back({-10, 0});
+    corners.push_back({0, 0});
+    return Through(corners);
+}
+
+/// A star of `n` (odd) courses, each from a corner on a circle nearly
+/// across it: every course crosses all but its neighbours.
+parcel::Traverse Star(int n)
+{
+    std::vector<Point> corners;
+    const long step = (n - 1) / 2;
+    for (long k = 1; k <= n; ++k) {
+        const double angle = 2 * std::numbers::pi * static_cast<double>(k * step % n) / n;
+        corners.push_back({1000 * std::cos(angle) - 1000, 1000 * std::sin(angle)});
+    }
+    corners.back() = {0, 0};
+    return Through(corners);
+}
+
+TEST(ParcelContacts, SweepTakesNLogNStepsAndNPlaces)
+{
+    for (const int teeth : {1000, 8000, 64000}) {
+        parcel::SweepCount count;
+        const parcel::Traverse zigzag = Zigzag(teeth);
+        const std::size_t n = zigzag.steps.size();
+        EXPECT_FALSE(parcel::FirstContact(zigzag, 0.005, &count).has_value()) << teeth;
+        const double log_n = std::log2(static_cast<double>(n));
+        EXPECT_EQ(count.events, 2 * n) << teeth;
+        EXPECT_GT(count.most_active, n - 10) << teeth << ": every course in the sweep at once";
+        EXPECT_LE(static_cast<double>(count.comparisons), 4 * static_cast<double>(n) * log_n) << teeth;
+        EXPECT_LE(count.pairs, 3 * n) << teeth;
+        EXPECT_LE(count.places, 6 * n) << teeth;  // a few places a course, never one a pair
+    }
+    for (const int points : {9001, 15001}) {
+        parcel::SweepCount count;
+        const parcel::Traverse star = Star(points);
+        const std::optional<parcel::Contact> contact = parcel::FirstContact(star, 0.005, &count);
+        ASSERT_TRUE(contact.has_value()) << points;
+        EXPECT_EQ(contact->kind, parcel::ContactKind::kCross) << points;
+        EXPECT_LE(count.events, 2 * star.steps.size()) << points;
+        EXPECT_LE(count.pairs, 3 * count.events) << points;
+        EXPECT_LE(count.places, 6 * star.steps.size()) << points;
+    }
+}
+
+/// The courses of a closed parcel through random corners around a circle,
+/// bearings to the second and distances to the hundredth, as a deed gives
+/// them: each course's text.
+std::vector<std::string> RandomDeed(std::mt19937& random)
+{
+    const int n = std::uniform_int_distribution<int>(4, 30)(random);
+    std::vector<double> angles;
+    angles.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        angles.push_back(std::uniform_real_distribution<double>(0, 2 * std::numbers::pi)(random));
+    }
+    std::sort(angles.begin(), angles.end());
+    std::vector<Point> corners;
+    corners.reserve(angles.size());
+    for (const double a : angles) {
+        const double r = std::uniform_real_distribution<double>(100, 1000)(random);
+        corners.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    std::vector<std::string> courses;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Point a = corners[i];
+        const Point b = corners[(i + 1) % corners.size()];
+        const Point step = {b.x - a.x, b.y - a.y};
+        char feet[32];
+        static_cast<void>(std::snprintf(feet, sizeof feet, "%.2f", std::hypot(step.x, step.y)));
+        courses.push_back(parcel::PackedOf(step) + ' ' + feet);
+    }
+    return courses;
+}
+
+std::string Joined(const std::vector<std::string>& courses)
+{
+    std::string text;
+    for (const std::string& c : courses) {
+        text += c + '\n';
+    }
+    return text;
+}
+
+/// `bearing` (packed) with one blunder of `kind` put in, or "" where that
+/// kind makes little difference to it.
+std::string WithBlunder(int kind, std::string bearing, std::string& feet, std::mt19937& random)
+{
+    const int degrees = std::stoi(bearing.substr(1));
+    if (kind == 0) {
+        char text[32];
+        static_cast<void>(std::snprintf(text, sizeof text, "%.2f", std::stod(feet) + (random() % 2 ? 50.0 : -25.0)));
+        feet = text;
+    } else if (kind == 1) {
+        if (degrees < 5 || degrees > 85) {
+            return "";  // a letter makes little difference near a meridian or the east-west line
+        }
+        char& letter = bearing[random() % 2 == 0 ? 0 : bearing.size() - 1];
+        letter = letter == 'n' ? 's' : (letter == 's' ? 'n' : (letter == 'e' ? 'w' : 'e'));
+    } else if (kind == 2) {
+        if (degrees >= 80) {
+            return "";
+        }
+        bearing = bearing[0] + std::to_string(degrees + 10) + bearing.substr(bearing.find('.'));
+    } else {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i + 1 < feet.size(); ++i) {
+            if (std::isdigit(static_cast<unsigned char>(feet[i])) != 0 &&
+                std::isdigit(static_cast<unsigned char>(feet[i + 1])) != 0 && feet[i] != feet[i + 1] &&
+                !(i == 0 && feet[1] == '0')) {
+                at.push_back(i);
+            }
+        }
+        if (at.empty()) {
+            return "";
+        }
+        const std::size_t i = at[random() % at.size()];
+        std::swap(feet[i], feet[i + 1]);
+    }
+    return bearing;
+}
+
+// Each kind of blunder put into 100 random deeds that it makes fail the
+// standard, one course each: the likeliest blunder named is that course,
+// of that kind (a transposed length named as one).
+TEST(ParcelBlunders, EveryKindOfSingleBlunderIsNamed)
+{
+    const char* const kinds[] = {"length", "quadrant letter", "bearing 10 degrees off", "transposed length"};
+    for (int kind = 0; kind < 4; ++kind) {
+        std::mt19937 random(100 + kind);
+        int named = 0;
+        int trials = 0;
+        std::string missed;
+        while (trials < 100) {
+            std::vector<std::string> courses = RandomDeed(random);
+            const std::size_t k = random() % courses.size();
+            const std::size_t space = courses[k].find(' ');
+            std::string feet = courses[k].substr(space + 1);
+            const std::string bearing = WithBlunder(kind, courses[k].substr(0, space), feet, random);
+            if (bearing.empty()) {
+                continue;
+            }
+            courses[k] = bearing;
+            courses[k] += ' ';
+            courses[k] += feet;
+            const parcel::Parcel p = Read(Joined(courses));
+            const parcel::Survey survey = parcel::Measure(p.courses);
+            if (parcel::MeetsStandard(survey, 5000)) {
+                continue;  // too small a blunder to fail the standard (a transposed 0.03)
+            }
+            ++trials;
+            const std::vector<parcel::Blunder> blunders = survey.LikeliestBlunders(p.courses, 5000);
+            const bool length = kind == 0 || kind == 3;
+            const bool right =
+                !blunders.empty() && blunders[0].course == k &&
+                blunders[0].kind == (length ? parcel::BlunderKind::kLength : parcel::BlunderKind::kBearing) &&
+                blunders[0].transposed == (kind == 3);
+            named += right ? 1 : 0;
+            if (!right) {
+                missed += Joined(courses) + "(course " + std::to_string(k + 1) + ")\n";
+            }
+        }
+        EXPECT_GE(named, 95) << kinds[kind] << ":\n" << missed;
+    }
+}
+
+TEST(ParcelBlunders, NameBothOfTwoThatExplainTheMisclosureAlike)
+{
+    // Courses 1 and 3 due north and south: the 10 ft too many of either.
+    const parcel::Parcel p = Read("n0e 210\nn90e 100\ns0e 200\nn90w 100\n");
+    const parcel::Survey survey = parcel::Measure(p.courses);
+    const std::vector<parcel::Blunder> blunders = survey.LikeliestBlunders(p.courses, 5000);
+    ASSERT_EQ(blunders.size(), 2U);
+    EXPECT_EQ(blunders[0].course, 0U);
+    EXPECT_EQ(blunders[1].course, 2U);
+    EXPECT_NEAR(blunders[0].feet, 200, 1e-9);
+    EXPECT_NEAR(blunders[1].feet, 210, 1e-9);
+    EXPECT_EQ(parcel::SurveyWarnings(p, survey, 5000),
+              std::vector<std::string>{
+                  "closure 1:61.0 is worse than the standard of 1:5,000, so nothing adjusted is written; the likeliest "
+                  "blunders, as likely as each other, are the length of course 1 (line 1, n0e 210.00 ft): 200.00 ft "
+                  "closes exactly; or the length of course 3 (line 3, s0e 200.00 ft): 210.00 ft closes exactly"});
+    // A wrong letter in one of two parallel courses of one length: either
+    // course's bearing turned explains it, its letters named.
+    const parcel::Parcel q = Read("n30e 200\nn60w 150\ns30e 200\ns60e 150\n");
+    const parcel::Survey letters = parcel::Measure(q.courses);
+    const std::vector<parcel::Blunder> fits = letters.LikeliestBlunders(q.courses, 5000);
+    ASSERT_EQ(fits.size(), 2U);
+    EXPECT_EQ(fits[0].course, 0U);
+    EXPECT_EQ(fits[1].course, 2U);
+    const std::string report = ReportOf("n30e 200\nn60w 150\ns30e 200\ns60e 150\n", {false, true, 5000});
+    EXPECT_TRUE(Contains(report,
+                         "\nblunder     the bearing of course 1 (line 1, n30e 200.00 ft): N 30°00'00\" W (its "
+                         "quadrant letters) closes exactly\n            or the bearing of course 3 (line 3, "
+                         "s30e 200.00 ft): S 30°00'00\" W (its quadrant letters) closes exactly\n"))
+        << report;
+}
+
+// The README's parcel with one course 40 ft long, and with one turned 7
+// degrees: each course's fit against the closed form in long double.
+TEST(ParcelBlunders, FitsAgreeWithAnIndependentClosedForm)
+{
+    const std::vector<std::string> courses = {"n54.1446e 308.06", "s50.3139e 220.23", "s9.0525w 253.18",
+                                              "s79.0652w 264.76", "n46.3812w 247.59", "n33.4124e 108.17"};
+    for (std::size_t k = 0; k < courses.size(); ++k) {
+        for (const bool turned : {false, true}) {
+            std::vector<std::string> changed = courses;
+            const std::size_t space = courses[k].find(' ');
+            const std::string bearing = courses[k].substr(0, space);
+            const std::string feet = courses[k].substr(space + 1);
+            const int degrees = std::stoi(bearing.substr(1));
+            changed[k] = turned
+                             ? bearing[0] + std::to_string(degrees + 7) + bearing.substr(bearing.find('.')) + ' ' + feet
+                             : bearing + ' ' + std::to_string(std::stod(feet) + 40);
+            const parcel::Parcel p = Read(Joined(changed));
+            const parcel::Survey survey = parcel::Measure(p.courses);
+            const std::vector<parcel::Blunder> fits = survey.LikeliestBlunders(p.courses, 0);
+            ASSERT_EQ(fits.size(), 1U) << changed[k];
+            EXPECT_EQ(fits[0].course, k) << changed[k];
+            EXPECT_EQ(fits[0].kind, turned ? parcel::BlunderKind::kBearing : parcel::BlunderKind::kLength)
+                << changed[k];
+            // What the other courses leave to be closed.
+            long double ex = 0;
+            long double ey = 0;
+            for (std::size_t i = 0; i < p.courses.size(); ++i) {
+                if (i != k) {
+                    const long double f = p.courses[i].feet;
+                    ex += f * std::cos(static_cast<long double>(p.courses[i].direction));
+                    ey += f * std::sin(static_cast<long double>(p.courses[i].direction));
+                }
+            }
+            const long double length = p.courses[k].feet;
+            const long double ux = std::cos(static_cast<long double>(p.courses[k].direction));
+            const long double uy = std::sin(static_cast<long double>(p.courses[k].direction));
+            long double fitted = length;
+            long double left = 0;
+            long double x = 0;
+            long double y = 0;
+            if (turned) {
+                // Straight back towards the point of beginning, its length kept.
+                const long double gap = std::hypot(ex, ey);
+                left = std::fabs(gap - length);
+                x = -ex / gap * length;
+                y = -ey / gap * length;
+            } else {
+                fitted = -(ex * ux + ey * uy);
+                left = std::fabs(ex * uy - ey * ux);
+                x = fitted * ux;
+                y = fitted * uy;
+            }
+            const std::string name = changed[k] + (turned ? ", its bearing" : ", its length");
+            EXPECT_NEAR(fits[0].feet, static_cast<double>(fitted), 1e-9) << name;
+            EXPECT_NEAR(fits[0].misclosure, static_cast<double>(left), 1e-9) << name;
+            EXPECT_NEAR(fits[0].step.x, static_cast<double>(x), 1e-9) << name;
+            EXPECT_NEAR(fits[0].step.y, static_cast<double>(y), 1e-9) << name;
+            EXPECT_NEAR(fits[0].perimeter, survey.perimeter - p.courses[k].feet + static_cast<double>(fitted), 1e-9)
+                << name;
+            // The fit gives the course back as the deed had it, within the
+            // rounding of the others: a few hundredths, a few seconds.
+            EXPECT_NEAR(fits[0].feet, std::stod(feet), 0.03) << name;
+            const double turn = std::atan2(fits[0].step.y, fits[0].step.x);
+            const parcel::Course original = Read(kReadmeParcel).courses[k];
+            EXPECT_NEAR(std::remainder(turn - original.direction, 2 * std::numbers::pi), 0, 1e-4) << name;
+        }
+    }
+}
+
+TEST(ParcelClosure, StandsOrFallsByTheStandard)
+{
     const parcel::Parcel readme = Read(kReadmeParcel);
     const parcel::Survey survey = parcel::Measure(readme.courses);
     EXPECT_TRUE(parcel::SurveyWarnings(readme, survey, 5000).empty());
     EXPECT_TRUE(parcel::SurveyWarnings(readme, survey, 168000).empty());
     EXPECT_EQ(parcel::SurveyWarnings(readme, survey, 169000).size(), 1U);
+    EXPECT_TRUE(parcel::MeetsStandard(survey, 168000));
+    EXPECT_FALSE(parcel::MeetsStandard(survey, 169000));
     // 600.0 / 0.8485 = 1:707, just below 1:708 and not below 1:707.
-    const parcel::Parcel boxed = Read(kBox);
-    EXPECT_EQ(parcel::SurveyWarnings(boxed, parcel::Measure(boxed.courses), 708).size(), 1U);
-    EXPECT_TRUE(parcel::SurveyWarnings(boxed, parcel::Measure(boxed.courses), 707).empty());
+    const parcel::Survey boxed = parcel::Measure(Read(kBox).courses);
+    EXPECT_FALSE(parcel::MeetsStandard(boxed, 708));
+    EXPECT_TRUE(parcel::MeetsStandard(boxed, 707));
+    EXPECT_TRUE(parcel::MeetsStandard(boxed, 0));
+    // The report of a failed closure states it, names the blunder, and adjusts nothing.
+    const std::string failed = ReportOf(
+        "# typed 380.06 for 308.06\nn54.1446e 380.06\ns50.3139e 220.23\n"
+        "s9.0525w 253.18\ns79.0652w 264.76\nn46.3812w 247.59\nn33.4124e 108.17\n",
+        {false, true, 5000});
+    EXPECT_TRUE(Contains(failed,
+                         "\nclosure     1:20.4, worse than the standard of 1:5,000: the courses are not "
+                         "adjusted\n"))
+        << failed;
+    EXPECT_TRUE(Contains(failed,
+                         "\nblunder     the length of course 1 (line 2, n54.1446e 380.06 ft): 308.06 ft (two "
+                         "digits transposed) closes at 1:168,000\n"))
+        << failed;
+    EXPECT_FALSE(Contains(failed, "adjusted by")) << failed;
+    EXPECT_TRUE(Contains(ReportOf(kBox, {false, true, 0}), "\nadjusted area  20,029.82 sq ft"));
+    EXPECT_TRUE(Contains(ReportOf(kBox, {false, true, 707}), "\nadjusted area  20,029.82 sq ft"));
+    EXPECT_FALSE(Contains(ReportOf(kBox, {false, true, 708}), "adjusted area"));
+    // A triangle 300-400-500 whose long side is typed 233.34 for 500.00.
+    const parcel::Parcel triangle = Read("n0e 300\ns53.0748e 233.34\nn90w 400\n");
+    const std::vector<std::string> warnings = parcel::SurveyWarnings(triangle, parcel::Measure(triangle.courses), 5000);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_TRUE(Contains(warnings[0],
+                         "closure 1:3.50 is worse than the standard of 1:5,000, so nothing adjusted is "
+                         "written; the likeliest blunder is the length of course 2 (line 2, s53.0748e "
+                         "233.34 ft): 500.00 ft closes "))
+        << warnings[0];
+    // Courses that no one correction closes within the standard: the nearest, said to be no more.
+    const parcel::Parcel wild = Read("n10e 100\nn80e 200\ns20w 150\nn70w 90\n");
+    const parcel::Survey off = parcel::Measure(wild.courses);
+    ASSERT_FALSE(parcel::MeetsStandard(off, 5000));
+    const std::vector<std::string> said = parcel::SurveyWarnings(wild, off, 5000);
+    ASSERT_EQ(said.size(), 1U);
+    EXPECT_TRUE(Contains(said[0], "; no one course's length or bearing explains it: the nearest is the ")) << said[0];
+    EXPECT_TRUE(Contains(ReportOf("n10e 100\nn80e 200\ns20w 150\nn70w 90\n", {true, true, 5000}),
+                         "\nblunder     none of one course alone; "
+                         "the nearest, the "));
+}
+
+TEST(ParcelClosure, IsJudgedByRatioAtAnySize)
+{
+    // 1e-13 ft courses that end 2e-13 ft east of the point of beginning: 1:2.00.
+    const std::string tiny = ReportOf("n90e 2e-13\nn90w 1e-13\nn90e 1e-13\n", {false, true, 5000});
+    EXPECT_TRUE(Contains(tiny, "\nclosure     1:2.00, worse than the standard of 1:5,000")) << tiny;
+    const parcel::Survey small = parcel::Measure(Read("n90e 2e-13\nn90w 1e-13\nn90e 1e-13\n").courses);
+    EXPECT_FALSE(parcel::MeetsStandard(small, 5000));
+    EXPECT_FALSE(small.ClosesExactly());
+    // Squares of 1e-13 ft to 1e9 ft close exactly: their misclosure is the
+    // walk's rounding, far below a trillionth of the perimeter.
+    for (const char* side : {"1e-13", "100", "1e9"}) {
+        const std::string s = side;
+        std::string square;
+        for (const char* bearing : {"n0e ", "n90e ", "s0e ", "n90w "}) {
+            square += bearing;
+            square += s;
+            square += '\n';
+        }
+        EXPECT_TRUE(parcel::Measure(Read(square).courses).ClosesExactly()) << side;
+        EXPECT_TRUE(Contains(ReportOf(square), "\nclosure     closed exactly\n")) << side;
+    }
+    // A misclosure of a billionth of the perimeter is still one.
+    EXPECT_FALSE(parcel::Measure(Read("n0e 100\nn90e 100\ns0e 100\nn90w 99.9999996\n").courses).ClosesExactly());
+    // A part of the misclosure that is exactly nothing is north (east), not south.
+    EXPECT_TRUE(Contains(ReportOf("n90e 100\nn90e 100\nn90e 100\n", {false, false, 0}),
+                         "the courses end 0.0000 ft north and 300.0000 ft east"));
 }
 
 TEST(ParcelFigures, StateTheClosureRatioAsSurveyorsDo)
@@ -448,7 +977,7 @@ TEST(ParcelBearings, AsEnteredShowTheirTypedSecondsAHalfSecondUp)
          "N 46\xC2\xB0"
          "00'00\" E"},
         {"s89.59595w",
-         "N 90\xC2\xB0"
+         "S 90\xC2\xB0"
          "00'00\" W"},
         {"S 9 05 25.5 W",
          "S 9\xC2\xB0"
@@ -462,7 +991,7 @@ TEST(ParcelBearings, AsEnteredShowTheirTypedSecondsAHalfSecondUp)
          "12'40\" E"},
         {"s0.00004w",
          "S 0\xC2\xB0"
-         "00'00\" E"},
+         "00'00\" W"},
         {"n54.1446e",
          "N 54\xC2\xB0"
          "14'46\" E"},
@@ -502,7 +1031,7 @@ TEST(ParcelCourses, ReadADeedsNotationAsThePackedForm)
         {"N 54°14'46\" E", "n54.1446e"},  {"n54°14'46\"e", "n54.1446e"},   {"S 9°05'25\" W", "s9.0525w"},
         {"S 9 05 25 W", "s9.0525w"},      {"N 45° E", "n45.0000e"},        {"N 45°30' W", "n45.3000w"},
         {"s 3°4'5.25\" e", "s3.040525e"}, {"N 12°34'56'' E", "n12.3456e"}, {"N 12º34′56″ E", "n12.3456e"},
-        {"n54.1446e", "n54.1446e"},       {"N54.1446E", "n54.1446e"},      {"n 45e", "n 45e"},
+        {"n54.1446e", "n54.1446e"},       {"N54.1446E", "n54.1446e"},      {"n 45e", "n45e"},
     };
     for (const auto& c : cases) {
         std::string warning;
@@ -572,8 +1101,8 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         const char* message;
     } cases[] = {
         {"n10e 100\n# a comment\nN45X 100\ns10w 100\n",
-         "line 3, column 4: expected a bearing and a distance: N45X 100"},
-        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2, column 1: not a bearing: n45.5.5e"},
+         "line 3, column 4: a character that no bearing holds: N45X 100"},
+        {"n10e 100\nn45.5.5e 100\ns10w 100\n", "line 2, column 6: a second point in a number: n45.5.5e 100"},
         {"n10e 100\ns10w abc\nn10w 5\n", "line 2, column 6: not a distance: abc"},
         {"n10e 100\ns10w 5x\nn10w 5\n", "line 2, column 6: not a distance: 5x"},
         {"n10e 100\ns10w 1,00.5\nn10w 5\n", "line 2, column 7: a comma that does not separate thousands: 1,00.5"},
@@ -588,12 +1117,12 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
         {"n10e 100\ns10w 12,34.5\nn10w 5\n", "line 2, column 8: a comma that does not separate thousands: 12,34.5"},
         {"n10e 100\ns10w 1234,567\nn10w 5\n", "line 2, column 10: a comma that does not separate thousands: 1234,567"},
         // The character that no bearing holds, by its column.
-        {"n10e 100\ns9.0525x 100\nn10w 5\n", "line 2, column 8: expected a bearing and a distance: s9.0525x 100"},
-        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n", "line 2, column 3: not a bearing: \xC2\xB0s9.0525w"},
+        {"n10e 100\ns9.0525x 100\nn10w 5\n", "line 2, column 8: a character that no bearing holds: s9.0525x 100"},
+        {"n10e 100\n  \xC2\xB0s9.0525w 100\nn10w 5\n", "line 2, column 3: not a bearing: \xC2\xB0s9.0525w 100"},
         {"n10e 100\nN 9\xC2\xB0"
          "05'2a\" W 100\nn10w 5\n",
-         "line 2, column 9: not a bearing: N 9\xC2\xB0"
-         "05'2a\" W"},
+         "line 2, column 9: a character that no bearing holds: N 9\xC2\xB0"
+         "05'2a\" W 100"},
         // Control characters inside a course: refused, and shown escaped.
         {"n10e 100\ns10w\v100\nn10w 5\n", "line 2, column 5: a control character in a course: s10w\\x0b100"},
         {"n10e 100\ns10w 100\f\nn10w 5\n", "line 2, column 9: a control character in a course: s10w 100\\x0c"},
@@ -605,9 +1134,10 @@ TEST(ParcelCourses, RefuseWhatIsNotACourse)
          "line 2, column 11: a control character in a course: s10w 100 \\u202e\\x7f"},
         {"n10e 100\ns10w 100 \xE2\x80\xAE"
          "tfel\nn10w 5\n",
-         "line 2, column 4: expected a bearing and a distance: s10w 100 \\u202etfel"},
-        {"n10e 100\n\nn1e999e 5\ns10w 5\n", "line 3, column 1: bearing number out of range: n1e999e"},
-        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 4: expected a bearing and a distance: n10e 100 200"},
+         "line 2, column 10: more after the distance: s10w 100 \\u202etfel"},
+        {"n10e 100\n\nn1e999e 5\ns10w 5\n",
+         "line 3, column 3: an exponent in a bearing, or no blank after it: n1e999e 5"},
+        {"n10e 100 200\ns10w 5\nn10w 5\n", "line 1, column 10: more after the distance: n10e 100 200"},
         {std::string("n10e 100\ns10w 5\0 junk\nn10w 5\n", 27), "line 2: a NUL byte in the line"},
         {"n45e 100\ns45w 100\n", "a parcel needs at least 3 courses; found 2"},
         {"", "a parcel needs at least 3 courses; found 0"},
@@ -626,13 +1156,13 @@ TEST(ParcelDescription, WritesTheAdjustedCoursesAsADeedDoes)
 {
     const parcel::Parcel p = Read(kBox);
     const parcel::Survey survey = parcel::Measure(p.courses);
-    EXPECT_EQ(parcel::Description(survey),
-              "Beginning at the point of beginning;\n"
+    EXPECT_EQ(parcel::Description(p, survey),
+              "Beginning at a point;\n"
               "thence N 0°03'26\" W 199.80 feet;\n"
               "thence S 89°56'34\" E 100.50 feet;\n"
               "thence S 0°03'26\" W 199.60 feet;\n"
               "thence S 89°56'34\" W 100.10 feet to the point of beginning,\n"
-              "containing 20,029.82 square feet (0.46 acres).\n");
+              "containing 20,030.00 square feet (0.46 acres).\n");
     EXPECT_EQ(parcel::AdjustedCourses(p, survey),
               "# adjusted by the compass rule: four courses\nn0.0326w 199.80\ns89.5634e 100.50\ns0.0326w 199.60\n"
               "s89.5634w 100.10\n");
@@ -692,7 +1222,7 @@ TEST(ParcelDescription, BothOutputsReadBackAsTheAdjustedParcel)
         text += parcel::PackedOf({-end.x, -end.y}) + ' ' + std::to_string(std::hypot(end.x, end.y) + 0.5) + '\n';
         const parcel::Parcel p = Read(text);
         const parcel::Survey survey = parcel::Measure(p.courses);
-        const std::string description = parcel::Description(survey);
+        const std::string description = parcel::Description(p, survey);
         for (const std::string& written : {description, parcel::AdjustedCourses(p, survey)}) {
             const parcel::Parcel again = Read(written);
             ASSERT_EQ(again.courses.size(), p.courses.size()) << written;
@@ -708,17 +1238,19 @@ TEST(ParcelDescription, BothOutputsReadBackAsTheAdjustedParcel)
                                                                                      << written;
             }
         }
-        // The description's area and acres are the adjusted parcel's.
-        EXPECT_TRUE(Contains(description, "containing " + parcel::Show(survey.adjusted_area) + " square feet (" +
-                                              parcel::Show(survey.adjusted_area / parcel::kSquareFeetPerAcre) +
-                                              " acres).\n"))
+        // The description's area and acres are those of its courses as
+        // written, as they read back.
+        const double area = parcel::Measure(Read(description).courses).area;
+        EXPECT_TRUE(Contains(description, "containing " + parcel::Show(area) + " square feet (" +
+                                              parcel::Show(area / parcel::kSquareFeetPerAcre) + " acres).\n"))
             << description;
     }
     // A course that no number of places shows as more than nothing is refused.
-    parcel::Survey tiny = parcel::Measure(Read("n0e 100\nn90e 100\ns45w 141.4213562373095\n").courses);
+    const parcel::Parcel tiny_parcel = Read("n0e 100\nn90e 100\ns45w 141.4213562373095\n");
+    parcel::Survey tiny = parcel::Measure(tiny_parcel.courses);
     tiny.adjusted.steps[1] = {1e-14, 0};
     try {
-        parcel::Description(tiny);
+        parcel::Description(tiny_parcel, tiny);
         ADD_FAILURE() << "a course of 1e-14 ft was written";
     } catch (const BadInput& error) {
         EXPECT_EQ(std::string(error.what()), "adjusted course 2 is too short to write: 0.000000000000 ft");
@@ -740,11 +1272,11 @@ TEST(ParcelReport, LeavesOutWhatItIsAskedTo)
     ASSERT_NE(summary, std::string::npos);
     ASSERT_NE(adjustment, std::string::npos);
     EXPECT_TRUE(
-        Contains(full.substr(0, summary), "\n1  n0e     N 0°00'00\" E   n0.00w      200.00     0.00    200.00\n"))
+        Contains(full.substr(0, summary), "\n1  n0e     N 0°00'00\" E   n0.00e      200.00     0.00    200.00\n"))
         << full;
-    EXPECT_EQ(ReportOf(kBox, {true, false}), full.substr(0, adjustment));
-    EXPECT_EQ(ReportOf(kBox, {false, true}), full.substr(summary));
-    EXPECT_EQ(ReportOf(kBox, {false, false}), full.substr(summary, adjustment - summary));
+    EXPECT_EQ(ReportOf(kBox, {true, false, 0}), full.substr(0, adjustment));
+    EXPECT_EQ(ReportOf(kBox, {false, true, 0}), full.substr(summary));
+    EXPECT_EQ(ReportOf(kBox, {false, false, 0}), full.substr(summary, adjustment - summary));
 }
 
 TEST(ParcelSvgText, IsWellFormedWhateverTheInputHolds)
@@ -889,7 +1421,7 @@ TEST(ParcelDrawing, SaysAParcelThatClosesExactlyDoesSo)
 {
     const parcel::Parcel square = Read("n0e 100\nn90e 100\ns0e 100\nn90w 100\n");
     const parcel::Survey survey = parcel::Measure(square.courses);
-    ASSERT_LT(survey.Misclosure(), parcel::kExactClosureFeet);
+    ASSERT_TRUE(survey.ClosesExactly());
     const std::string svg = parcel::Drawing(square, survey, "square", true);
     EXPECT_TRUE(Contains(svg, ">closes exactly</text>")) << svg;
     EXPECT_FALSE(Contains(svg, "gap drawn at")) << svg;
