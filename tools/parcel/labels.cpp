@@ -160,7 +160,7 @@ LabelPlacer::Cells LabelPlacer::CellsOf(double left, double top, double right, d
 {
     const auto index = [this](double at, double origin, long count) {
         const double cell = std::floor((at - origin) / cell_);
-        return cell < 0 ? 0L : cell >= static_cast<double>(count) ? count - 1 : static_cast<long>(cell);
+        return !(cell >= 0) ? 0L : cell >= static_cast<double>(count) ? count - 1 : static_cast<long>(cell);
     };
     return {index(left, origin_.x, columns_), index(top, origin_.y, rows_), index(right, origin_.x, columns_),
             index(bottom, origin_.y, rows_)};

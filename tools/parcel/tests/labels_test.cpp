@@ -483,4 +483,40 @@ TEST(ParcelLabels, BoxesMeetAsTheirShapesDo)
     }
 }
 
+TEST(ParcelLabels, ThePlacerRefusesWhatMeetsALineOrALabelOnOrOffItsGrid)
+{
+    // A grid of 10 ft cells over a line from (0, 0) to (100, 0); labels
+    // beyond it fall in its edge cells and are still found there.
+    const auto text = [](double x, double y, double degrees) {
+        return std::vector<PageText>{{"0000", nullptr, {x, y}, degrees, 10, false}};  // 24.8 by 10
+    };
+    const struct {
+        const char* name;
+        std::vector<PageText> first;
+        std::vector<PageText> second;
+        bool first_placed;
+        bool second_placed;
+    } cases[] = {
+        {"apart, above the line", text(20, -5, 0), text(60, -5, 0), true, true},
+        {"the second on the first", text(20, -5, 0), text(30, -6, 0), true, false},
+        {"the first across the line", text(50, 0, 0), text(50, -5, 0), false, true},
+        {"turned across the line", text(50, -9, 90), text(80, -5, 0), false, true},
+        {"far off the grid, overlapping", text(5000, 5000, 0), text(5010, 5002, 0), true, false},
+        {"far off the grid, apart", text(5000, 5000, 0), text(5000, 5012, 0), true, true},
+        {"one across a cell's edge, one in the next cell", text(39, -20, 0), text(58, -20, 0), true, false},
+        {"a block of two lines, one on a placed box",
+         text(20, -30, 0),
+         {{"0000", nullptr, {60, -5}, 0, 10, false}, {"0000", nullptr, {25, -31}, 0, 10, false}},
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        parcel::LabelPlacer placer({{{0, 0}, {100, 0}}}, {}, 10);
+        EXPECT_EQ(placer.Place(c.first), c.first_placed) << c.name;
+        EXPECT_EQ(placer.Place(c.second), c.second_placed) << c.name;
+        const std::size_t placed = (c.first_placed ? c.first.size() : 0) + (c.second_placed ? c.second.size() : 0);
+        EXPECT_EQ(placer.Placed().size(), placed) << c.name << ": a block refused is placed in no part";
+    }
+}
+
 }  // namespace
