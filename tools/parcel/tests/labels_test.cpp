@@ -328,6 +328,37 @@ std::string EnteredLabel(const parcel::Course& c)
     return c.bearing + " " + parcel::Show(c.feet);
 }
 
+double Distance(Point p, const Line& line)
+{
+    const Point d = {line.to.x - line.from.x, line.to.y - line.from.y};
+    const double squared = d.x * d.x + d.y * d.y;
+    const double t =
+        squared > 0 ? std::clamp(((p.x - line.from.x) * d.x + (p.y - line.from.y) * d.y) / squared, 0.0, 1.0) : 0;
+    return std::hypot(p.x - line.from.x - t * d.x, p.y - line.from.y - t * d.y);
+}
+
+/// The course whose line, as entered or adjusted, is nearest the middle of
+/// the box of the label `text`: the course that a reader takes it for.
+std::size_t NearestCourse(const std::vector<Line>& lines, const std::vector<SvgText>& labels, const std::string& text)
+{
+    const auto label = std::find_if(labels.begin(), labels.end(), [&text](const SvgText& t) { return t.text == text; });
+    if (label == labels.end()) {
+        return static_cast<std::size_t>(-1);
+    }
+    const Quad box = BoxOf(label->text, label->x, label->y, label->degrees, label->size, false, 0);
+    const Point middle = {(box[0].x + box[2].x) / 2, (box[0].y + box[2].y) / 2};
+    std::size_t nearest = static_cast<std::size_t>(-1);
+    double least = 0;
+    for (const Line& line : lines) {
+        const double d = Distance(middle, line);
+        if (nearest == static_cast<std::size_t>(-1) || d < least) {
+            nearest = line.course;
+            least = d;
+        }
+    }
+    return nearest;
+}
+
 TEST(ParcelLabels, ACourseWithNoRoomForItsLabelIsNumberedAndTabled)
 {
     for (const Lot& lot : Lots()) {
@@ -336,6 +367,7 @@ TEST(ParcelLabels, ACourseWithNoRoomForItsLabelIsNumberedAndTabled)
         const std::string svg = parcel::Drawing(p, survey, "lot", lot.adjusted);
         const std::vector<SvgText> labels = GroupTexts(svg, "labels");
         const std::vector<SvgText> table = GroupTexts(svg, "tables");
+        const std::vector<Line> drawn = LinesOf(p, survey, lot.adjusted);
         const auto has = [](const std::vector<SvgText>& texts, const std::string& text) {
             return std::count_if(texts.begin(), texts.end(), [&text](const SvgText& t) { return t.text == text; });
         };
@@ -344,7 +376,8 @@ TEST(ParcelLabels, ACourseWithNoRoomForItsLabelIsNumberedAndTabled)
             EXPECT_EQ(has(labels, i == 0 ? "POB" : std::to_string(i)), 1) << lot.name << ": corner " << i;
         }
         // Each course labelled, or numbered with a row of the table that
-        // names it and gives its figures.
+        // names it and gives its figures; the label or number nearer its
+        // own course than any other.
         std::size_t lines = 0;
         std::size_t curves = 0;
         std::size_t tabled = 0;
@@ -358,6 +391,9 @@ TEST(ParcelLabels, ACourseWithNoRoomForItsLabelIsNumberedAndTabled)
             const std::string label = EnteredLabel(c);
             if (unclaimed[label] > 0) {
                 --unclaimed[label];
+                if (has(labels, label) == 1) {
+                    EXPECT_EQ(NearestCourse(drawn, labels, label), i) << lot.name << ": " << label;
+                }
                 continue;
             }
             ++tabled;
@@ -365,6 +401,7 @@ TEST(ParcelLabels, ACourseWithNoRoomForItsLabelIsNumberedAndTabled)
             number += std::to_string(c.curve ? ++curves : ++lines);
             EXPECT_EQ(has(labels, number), 1)
                 << lot.name << ": course " << i + 1 << " is neither labelled nor " << number;
+            EXPECT_EQ(NearestCourse(drawn, labels, number), i) << lot.name << ": " << number;
             // The table's row: its cells in order, left to right, on one baseline.
             std::vector<std::string> row;
             for (const SvgText& t : table) {
