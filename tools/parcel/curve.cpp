@@ -56,6 +56,13 @@ bool IsUnitWord(std::string_view word)
            lower == "\xE2\x80\x99" || lower == "\xE2\x80\xB2";
 }
 
+/// Degrees, minutes and seconds in radians, as the curve line reads them
+/// and as a curve is written.
+double AngleOf(double degrees, double minutes, double seconds)
+{
+    return (degrees + minutes / 60 + seconds / 3600) * std::numbers::pi / 180;
+}
+
 /// The reading of one curve line: where its parts are, for the messages.
 class CurveReader {
 public:
@@ -134,7 +141,7 @@ public:
         if (minutes >= kSecondsInMinute || seconds >= kSecondsInMinute) {
             Refuse(text, "minutes or seconds of 60 or more in a central angle: " + std::string(text));
         }
-        const double angle = (degrees + minutes / 60 + seconds / 3600) * std::numbers::pi / 180;
+        const double angle = AngleOf(degrees, minutes, seconds);
         if (angle == 0) {
             Refuse(text, "a central angle of 0: " + std::string(text));
         }
@@ -403,7 +410,7 @@ Course ReadCurve(std::string_view text, std::string_view raw, std::uintmax_t lin
                                          " ft on a radius of " + std::string(radius));
         }
     }
-    course.feet = 2 * curve.radius * std::sin(curve.delta / 2);
+    course.feet = ChordLength(curve);
     if (!std::isfinite(course.feet) || !(course.feet > 0)) {
         reader.Refuse(radius, "a curve whose chord a double cannot hold: " + std::string(text));
     }
@@ -597,6 +604,23 @@ std::string TwoDigits(long long value)
 }
 
 }  // namespace
+
+Curve AsWritten(const Curve& curve, double radius)
+{
+    const long long s = Seconds(curve.delta);
+    const long long degrees = s / kSecondsInDegree;
+    const long long minutes = s / kSecondsInMinute % kSecondsInMinute;
+    const long long seconds = s % kSecondsInMinute;
+    Curve written = curve;
+    written.radius = radius;
+    written.delta = AngleOf(static_cast<double>(degrees), static_cast<double>(minutes), static_cast<double>(seconds));
+    return written;
+}
+
+double ChordLength(const Curve& curve)
+{
+    return 2 * curve.radius * std::sin(curve.delta / 2);
+}
 
 std::string DegreesMinutesSecondsOf(double radians)
 {

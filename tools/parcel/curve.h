@@ -82,6 +82,13 @@ Point ArcCentre(Point a, Point b, const Curve& curve);
 /// corners.
 void ArcBounds(Point a, Point b, const Curve& curve, Point& low, Point& high);
 
+/// The curve as it is written: its radius `radius` (as its text reads
+/// back) and its central angle to the second, as the curve line reads them.
+Curve AsWritten(const Curve& curve, double radius);
+
+/// The chord of a curve: 2 R sin(delta / 2).
+double ChordLength(const Curve& curve);
+
 /// An angle to the second, as a deed writes a central angle: 90°00'00".
 std::string DegreesMinutesSecondsOf(double radians);
 

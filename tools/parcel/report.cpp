@@ -257,14 +257,21 @@ void CurveTable(std::ostream& out, const Parcel& parcel, const Traverse& travers
     }
 }
 
-/// A curve as a description writes it, without "thence": the chord's
-/// bearing and length as written.
-std::string DescribedCurve(const Curve& curve, const std::string& bearing, double chord, std::size_t i)
+/// A curve as a description writes it, without "thence", after its chord's
+/// bearing: its radius and central angle as written, and the arc and chord
+/// that they give, so that the figures agree and read back as they stand.
+std::string DescribedCurve(const Curve& curve, const std::string& bearing, std::size_t i)
 {
-    return std::string("along a curve to the ") + (curve.right ? "right" : "left") + " having a radius of " +
-           WrittenFeet(curve.radius, i) + " feet, an arc length of " + Show(ArcLength(curve)) +
-           " feet, a central angle of " + DegreesMinutesSecondsOf(curve.delta) + ", the chord of which bears " +
-           bearing + ' ' + WrittenFeet(chord, i) + " feet";
+    const std::string radius = WrittenFeet(curve.radius, i);
+    std::string digits = radius;
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    double read = curve.radius;
+    std::from_chars(digits.data(), digits.data() + digits.size(), read);
+    const Curve written = AsWritten(curve, read);
+    return std::string("along a curve to the ") + (curve.right ? "right" : "left") + " having a radius of " + radius +
+           " feet, an arc length of " + Show(ArcLength(written)) + " feet, a central angle of " +
+           DegreesMinutesSecondsOf(written.delta) + ", the chord of which bears " + bearing + ' ' +
+           WrittenFeet(ChordLength(written), i) + " feet";
 }
 
 /// A course that the adjustment moves by less than this share of its
@@ -289,6 +296,11 @@ double RoundingOpening(const Parcel& parcel)
     double opening = 0;
     for (const Course& course : parcel.courses) {
         opening += 0.005 + course.feet * half_second;
+        if (course.curve) {
+            // A curve's chord follows from its radius and central angle,
+            // each written to the hundredth and the second.
+            opening += 0.01 + course.curve->radius * 2 * half_second;
+        }
     }
     return opening;
 }
@@ -390,7 +402,7 @@ std::string Description(const Parcel& parcel, const Survey& survey)
     for (std::size_t i = 0; i < n; ++i) {
         const WrittenCourse course = AdjustedCourse(parcel, survey, i, restated);
         const std::optional<Curve>& curve = restated ? parcel.courses[i].curve : survey.adjusted_curves[i];
-        courses += "thence " + (curve ? DescribedCurve(*curve, course.bearing, course.feet, i)
+        courses += "thence " + (curve ? DescribedCurve(*curve, course.bearing, i)
                                       : course.bearing + ' ' + WrittenFeet(course.feet, i) + " feet");
         courses += i + 1 < n ? ";\n" : " to the point of beginning,\n";
     }

@@ -69,6 +69,9 @@ TEST(ParcelCurves, RoundAndCutTheSquaresCornerToTheHandWorkedAreas)
          10000 - 400 + 100 * std::numbers::pi, "9,914.16 sq ft"},
         {"rounded, run the other way", "n90e 100\nn0e 100\nn90w 80\ncurve left 20 delta 90.0000\ns0e 80\n",
          10000 - 400 + 100 * std::numbers::pi, "9,914.16 sq ft"},
+        {"rounded, with comments and units apart",
+         "n0e 80\ncurve right 20.00 ft delta 90°00’00” # the corner\nn90e 80\ns0e 100\ns90w 100\n",
+         10000 - 400 + 100 * std::numbers::pi, "9,914.16 sq ft"},
         {"cut, by its arc", "n0e 100\nn90e 80\ncurve left 20 31.4159265358979 s45e\ns0e 80\ns90w 100\n",
          10000 - 100 * std::numbers::pi, "9,685.84 sq ft"},
     };
@@ -707,6 +710,9 @@ TEST(ParcelCurves, ReadBackFromTheDescriptionAndTheAdjustedCourses)
         ExpectWrittenAs(survey, Read(description), text + description);
         EXPECT_EQ(Read(description).warnings, std::vector<std::string>{}) << text << description;
         ExpectWrittenAs(survey, Read(adjusted), text + adjusted);
+        // Described again, the description is the same text.
+        const parcel::Parcel described = Read(description);
+        EXPECT_EQ(parcel::Description(described, parcel::Measure(described.courses)), description) << text;
     }
 }
 
