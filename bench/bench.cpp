@@ -5,6 +5,8 @@
 // (the medians where the run has repetitions).
 #include <BuildingShared/UnitConverter.h>
 
+#include "GridRounding.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -54,21 +56,11 @@ const std::vector<double>& QuantityValues()
     return values;
 }
 
-// The arithmetic of ToFeet compiled into the benchmark itself.
+// The arithmetic of ToFeet compiled into the benchmark itself: the product
+// with the library's factor, then the library's own rounding onto the grid.
 inline double InlineToFeet(double value)
 {
-    const double scale = 20.0;
-    const double v = value * 3.28084 * scale;
-    double n = 0.0;
-    if (v >= 0.0) {
-        n = std::floor(v + 0.5);
-    } else {
-        n = std::ceil(v - 0.5);
-        if (n == 0.0 || std::isnan(n)) {
-            n = 0.0;
-        }
-    }
-    return n / scale;
+    return CorvaneM0200::Building::Shared::RoundOntoGrid(value * 3.28084);
 }
 
 void QuantityBuildingShared(benchmark::State& state)

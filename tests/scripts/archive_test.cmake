@@ -1,5 +1,3 @@
-# A script, not a test's properties: it unpacks the archive and walks every DLL's imports,
-# which no single command and regular expression say.
 # Builds the Windows archive with CPack (cpack -G ZIP) and checks that it
 # holds the DLLs, their import libraries, the headers, the CMake package and
 # the licence at its top, as the install prefix does, and the licence notices

@@ -1,6 +1,3 @@
-# A script, not a test's properties: each check of deb_checks.cmake run on a
-# sound input and on faulty ones, each case in a cmake of its own, which no
-# single command and regular expression say.
 # The package checks pass sound packages, so only faulty inputs show that a
 # check still looks: a member of the wrong mode, a library that keeps its
 # symbol table, a Depends without a versioned libstdc++6, lintian's warning

@@ -1,5 +1,5 @@
-# A CMake script, not a test property: the check parses the benchmark's JSON
-# and compares its rows with the benchmark's own list of them.
+# Checks that the benchmark program's --benchmark_format=json prints one
+# JSON object alone, with one row for each benchmark that the program lists.
 #   cmake -DBENCH=<BuildingSharedBench> -P json_output_test.cmake
 execute_process(COMMAND ${BENCH} --benchmark_list_tests OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

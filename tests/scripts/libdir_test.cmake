@@ -1,5 +1,3 @@
-# A script, not a test's properties: configures, builds, installs and packages the library
-# alone, checking each step's files, which no single command and regular expression say.
 # A user's CMAKE_INSTALL_LIBDIR is kept, never replaced by the multiarch
 # folder: given on the command line (the library built, installed and
 # packaged: the libraries, the CMake package and the .pc file in

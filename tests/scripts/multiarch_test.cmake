@@ -1,5 +1,3 @@
-# A script, not a test's properties: a cross build, two architectures' packages and an
-# install into a scratch root, steps that no single command says.
 # The packages of two architectures install side by side: the build's own
 # (amd64) and those of the library built alone for arm64 with the aarch64
 # cross toolchain (cmake/toolchains/aarch64-linux-gnu.cmake, as the aarch64

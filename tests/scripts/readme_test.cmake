@@ -1,16 +1,17 @@
-# A script, not a test's properties: what the program must print is read from
-# the README when the test runs and compared byte for byte.
-# The README's two programs, checked against the README: the Quick start's
-# example run and the "Using it" program, each with the output block that
-# the README shows after it (the section's ```text block).
+# Checks the README's two programs against the README: the "Using it"
+# program is examples/using_it.cpp, and it and the Quick start's example run
+# print the output block that the README shows after them (the section's
+# ```text block).
 #   cmake -DREADME=... -DSECTION=<heading> -DSOURCE=<file> -P readme_test.cmake
 #       compares the section's ```cpp block with the source file;
-#   cmake -DREADME=... -DSECTION=<heading> -DPROGRAM=... [-DQUICK_START=ON]
-#         [-DWORKING_DIR=...] [-DEMULATOR=...] -P readme_test.cmake
-#       runs PROGRAM and compares what it prints with the section's output
-#       block; with QUICK_START, with the arguments of the example program
-#       on the Quick start's first line, in WORKING_DIR.
+#   cmake -DREADME=... -DSECTION=<heading> [-DQUICK_START=ON] -DCOMMAND_0=<program>... -P readme_test.cmake
+#       runs the program (an emulator first where there is one) and compares
+#       what it prints with the section's output block (check_output.cmake);
+#       with QUICK_START, with the arguments of the example program on the
+#       Quick start's first line, which are relative to the source tree: the
+#       test runs in it.
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/check_output.cmake)
 
 file(READ "${README}" readme)
 string(FIND "${readme}" "\n## ${SECTION}\n" start)
@@ -60,17 +61,6 @@ if(QUICK_START)
   string(STRIP "${CMAKE_MATCH_1}" arguments)
   separate_arguments(arguments UNIX_COMMAND "${arguments}")
 endif()
-if(NOT WORKING_DIR)
-  set(WORKING_DIR .)
-endif()
-execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments} WORKING_DIRECTORY "${WORKING_DIR}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM} ${arguments} failed (${status}):\n${printed}\n${errors}")
-endif()
-string(REPLACE "\r\n" "\n" printed "${printed}")
+command_from_definitions(program)
 fenced(text shown)
-if(NOT printed STREQUAL shown)
-  message(FATAL_ERROR "${PROGRAM} ${arguments} printed\n${printed}\nwhere the README's '${SECTION}' shows\n${shown}")
-endif()
-message(STATUS "${PROGRAM} ${arguments} printed what the README's '${SECTION}' shows")
+check_output(COMMAND ${program} ${arguments} PRINTS "${shown}" SHOWN_IN "the README's '${SECTION}'")

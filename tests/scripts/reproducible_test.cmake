@@ -1,5 +1,3 @@
-# A script, not a test's properties: whole builds compared file by file, which no single
-# command and regular expression say.
 # Builds the library and its packages three times, from two source folders into
 # build folders of other names and lengths, one after the other, with
 # SOURCE_DATE_EPOCH set, the first under umask 022 and the second, from a
