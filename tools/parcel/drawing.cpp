@@ -78,19 +78,6 @@ std::string PathOf(const Traverse& traverse, const std::vector<std::optional<Cur
     return text;
 }
 
-/// A box on the page that a label takes.
-struct Box {
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-
-    bool Overlaps(const Box& other) const
-    {
-        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
-    }
-};
-
 /// The title's characters at most (input_text.h's kLongestTitle, for a
 /// file's name too), so that the page stays paper-sized (at most 10 inches).
 constexpr std::size_t kMostTitleCharacters = kLongestTitle;
@@ -130,14 +117,16 @@ DrawingPage::DrawingPage(const Parcel& parcel, const Survey& survey, const std::
       title_(Excerpt(parcel.title.empty() ? name : parcel.title, kMostTitleCharacters))
 {
     Bounds();
+    PlaceLabels();
+    Layout();
 }
 
 std::string DrawingPage::Svg()
 {
     Page();
     Outlines();
-    CourseLabels();
-    CornerLabels();
+    Labels();
+    Tables();
     Legend();
     NorthArrow();
     ScaleBar();
@@ -194,15 +183,42 @@ void DrawingPage::Bounds()
     }
 }
 
+void DrawingPage::Layout()
+{
+    // A title of more than about 60 characters widens the page, and so do
+    // labels beyond the margins and the tables beside the parcel.
+    const double title_inches = 0.5 + TitleEms(title_) * kTitlePoints / 72;
+    double low = min_.x - In(kMarginInches);
+    double high = max_.x + In(kMarginInches);
+    double upper = -max_.y - In(kMarginInches);
+    double lower = -min_.y + In(kMarginInches);
+    bool wider = false;
+    const double room = Pt(2);
+    for (const PageText& text : labels_) {
+        for (const Point p : TextBox(text)) {
+            wider = wider || p.x - room < low || p.x + room > high;
+            low = std::min(low, p.x - room);
+            high = std::max(high, p.x + room);
+            upper = std::min(upper, p.y - room);
+            lower = std::max(lower, p.y + room);
+        }
+    }
+    LayOutTables(lower - upper);
+    if (!table_.empty()) {
+        table_at_ = {high + In(0.2), upper};
+        high = table_at_.x + table_width_ + In(0.3);
+        lower = std::max(lower, upper + table_height_ + room);
+        wider = true;
+    }
+    const double parcel_width = wider ? high - low : max_.x - min_.x + 2 * In(kMarginInches);
+    width_ = std::max({parcel_width, In(kLeastWidthInches), In(title_inches)});
+    left_ = (wider ? (low + high) / 2 : (min_.x + max_.x) / 2) - width_ / 2;
+    top_ = upper - In(kHeaderInches);
+    band_ = lower;
+}
+
 void DrawingPage::Page()
 {
-    // A title of more than about 60 characters widens the page.
-    const double title_inches = 0.5 + TitleEms(title_) * kTitlePoints / 72;
-    const double parcel_width = max_.x - min_.x + 2 * In(kMarginInches);
-    width_ = std::max({parcel_width, In(kLeastWidthInches), In(title_inches)});
-    left_ = (min_.x + max_.x) / 2 - width_ / 2;
-    top_ = -max_.y - In(kMarginInches) - In(kHeaderInches);
-    band_ = -min_.y + In(kMarginInches);
     const double height = band_ + In(kBandInches) - top_;
     svg_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(width_ / feet_per_inch_) << "in\" height=\""
@@ -256,80 +272,6 @@ void DrawingPage::Outlines()
     svg_ << "</g>\n";
 }
 
-/// Each course's bearing and length along it, outside the parcel: as
-/// entered next to the line, adjusted beyond it.
-void DrawingPage::CourseLabels()
-{
-    const Traverse& shown = Shown();
-    const double turn = TwiceSignedArea(shown.Outline()) >= 0 ? 1 : -1;  // counter-clockwise: +1
-    const std::vector<std::optional<Curve>>& curves = adjusted_ ? survey_.adjusted_curves : CurvesOf(parcel_.courses);
-    for (std::size_t i = 0; i < parcel_.courses.size(); ++i) {
-        const Point a = shown.corners[i];
-        const Point b = shown.corners[i + 1];
-        const std::optional<Curve>& curve = curves[i];
-        const double chord = std::hypot(b.x - a.x, b.y - a.y);
-        const double length = curve ? ArcLength(*curve) : chord;
-        std::vector<std::pair<std::string, const char*>> lines;
-        if (curve) {
-            lines = CurveLabel(parcel_.courses[i], adjusted_ ? &*survey_.adjusted_curves[i] : nullptr);
-        } else {
-            lines = {{parcel_.courses[i].bearing + " " + Show(parcel_.courses[i].feet), kEntered}};
-            if (adjusted_) {
-                const WrittenCourse adjusted = AdjustedCourse(parcel_, survey_, i);
-                lines.emplace_back(adjusted.bearing + " " + Show(adjusted.feet), kAdjusted);
-            }
-        }
-        // A label longer than nine tenths of its course on paper is made
-        // smaller, down to a size still read in print; one that does not
-        // fit even so is left out.
-        std::size_t longest = 0;
-        for (const auto& text : lines) {
-            longest = std::max(longest, Width(text.first));
-        }
-        const double fits = 0.9 * length / (static_cast<double>(longest) * kCharacterWidth * Pt(1));
-        if (fits < kLeastLabelPoints) {
-            ++labels_left_out_;
-            continue;
-        }
-        const double points = std::min(fits, kLabelPoints);
-        // On the page, y grows downwards.
-        const Point along = {(b.x - a.x) / chord, -(b.y - a.y) / chord};
-        const Point outward = {-along.y * turn, along.x * turn};
-        double degrees = std::atan2(along.y, along.x) * 180 / std::numbers::pi;
-        if (degrees > 90) {
-            degrees -= 180;
-        } else if (degrees <= -90) {
-            degrees += 180;
-        }
-        const double radians = degrees * std::numbers::pi / 180;
-        const Point up = {std::sin(radians), -std::cos(radians)};  // of the text, on the page
-        const bool outward_up = outward.x * up.x + outward.y * up.y >= 0;
-        // A curve's label runs along its chord, as the arc does at its
-        // middle: outside the arc where it bulges out of the parcel, else
-        // outside the chord, clear of the arc's hollow.
-        Point on = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-        if (curve) {
-            const Point arc = ArcMiddle(a, b, *curve);
-            if (((arc.x - on.x) * (b.y - a.y) - (arc.y - on.y) * (b.x - a.x)) * turn > 0) {
-                on = arc;
-            }
-        }
-        const Point middle = {on.x, -on.y};
-        const double gap = In(0.05);
-        const double line = Pt(points * 1.3);
-        const double cap = Pt(points * 0.75);
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            // The first line next to the course, the next beyond it.
-            const double offset = gap + static_cast<double>(k) * line + (outward_up ? 0 : cap);
-            const double x = middle.x + outward.x * offset;
-            const double y = middle.y + outward.y * offset;
-            svg_ << "<text transform=\"translate(" << Num(x) << ' ' << Num(y) << ") rotate(" << Num(degrees)
-                 << ")\" font-size=\"" << Num(Pt(points)) << "\" text-anchor=\"middle\" fill=\"" << lines[k].second
-                 << "\">" << XmlText(lines[k].first) << "</text>\n";
-        }
-    }
-}
-
 /// A curve's label: its radius and arc as entered, and as adjusted when
 /// `adjusted` is given.
 std::vector<std::pair<std::string, const char*>> DrawingPage::CurveLabel(const Course& course, const Curve* adjusted)
@@ -368,33 +310,6 @@ Point DrawingPage::Outwards(Point corner, Point before, Point after, double turn
     // At a reflex corner the bisector points in.
     const double cross = a.x * b.y - a.y * b.x;
     return cross * turn > 0 ? Point{-out.x, -out.y} : out;
-}
-
-/// Corner numbers, outside each corner: corner i ends course i, and the
-/// last course ends on the point of beginning. A number that would touch
-/// one already placed is left out.
-void DrawingPage::CornerLabels()
-{
-    const std::vector<Point> outline = Shown().Outline();
-    const double turn = TwiceSignedArea(outline) >= 0 ? 1 : -1;
-    const std::size_t n = outline.size();
-    std::vector<Box> placed;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point p = outline[i];
-        const Point out = Outwards(p, outline[(i + n - 1) % n], outline[(i + 1) % n], turn);
-        const double reach = In(0.16);
-        const double x = p.x + out.x * reach;
-        const double y = -(p.y + out.y * reach) + Pt(kCornerPoints * 0.36);  // centred on the point
-        const std::string number = i == 0 ? "POB" : std::to_string(i);
-        const double half = Pt(kCornerPoints * kBoldDigitWidth * static_cast<double>(number.size()) / 2 + 1);
-        const Box box = {x - half, y - Pt(kCornerPoints * 0.75 + 1), x + half, y + Pt(1)};
-        if (std::any_of(placed.begin(), placed.end(), [&box](const Box& other) { return box.Overlaps(other); })) {
-            ++corners_left_out_;
-            continue;
-        }
-        placed.push_back(box);
-        Text(x, y, number, kCornerPoints, "middle", "font-weight=\"bold\"");
-    }
 }
 
 }  // namespace parcel

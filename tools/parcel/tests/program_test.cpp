@@ -1706,6 +1706,13 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
          {}},
         {"curves-entered", "n0e 80\ncurve right 20 31.42\nn90e 80.01\ns0e 100\ns90w 100\n", {"--no-adjust"}},
         {"major-arc", "n90e 100\ncurve left 50 delta 270.0000\nn0e 50\ns90w 40\n", {}},
+        {"bow-tie", "n45e 141.42\ns0e 100\nn45w 141.42\ns0e 100\n", {}},
+        // Courses too short for their labels: numbered, with a line table
+        // and a curve table beside the parcel.
+        {"tables",
+         "n0e 200\nn90e 240\ns21.1821e 16.51\ns21.1821w 16.51\ns21.1821e 16.51\ns21.1821w 16.51\ns0e 114.25\n"
+         "curve right 60 12\ncurve left 60 12\ns89.5427w 237.61\n",
+         {}},
     };
     for (const auto& c : cases) {
         const std::string drawing = Path("drawing" + std::to_string(&c - cases) + ".svg");
