@@ -1455,6 +1455,10 @@ TEST(ParcelDrawing, SaysAParcelThatClosesExactlyDoesSo)
     const std::string gap = parcel::Drawing(open, parcel::Measure(open.courses), "open", true);
     EXPECT_FALSE(Contains(gap, "closes exactly"));
     EXPECT_TRUE(Contains(gap, "gap drawn at 1,000 times its size")) << gap;
+    // A gap of 60 ft, larger than its box: drawn smaller, and said so.
+    const parcel::Parcel wide = Read("n0e 100\nn90e 100\ns0e 100\nn90w 40\n");
+    const std::string smaller = parcel::Drawing(wide, parcel::Measure(wide.courses), "wide", true);
+    EXPECT_TRUE(Contains(smaller, "gap drawn at 0.20 times its size")) << smaller;
 }
 
 /// The drawing's corner numbers: each text of the corners' size, in bold.
