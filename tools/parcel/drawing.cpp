@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bearing_notation.h"
+#include "curve.h"
 #include "drawing_page.h"
 #include "figures.h"
 #include "input_text.h"
@@ -29,6 +30,50 @@ std::string Points(const std::vector<Point>& points)
         text += Num(p.x);
         text += ',';
         text += Num(p.y);
+    }
+    return text;
+}
+
+bool AnyCurve(const std::vector<std::optional<Curve>>& curves)
+{
+    return std::any_of(curves.begin(), curves.end(), [](const std::optional<Curve>& c) { return c.has_value(); });
+}
+
+/// The path of an outline whose courses may be curves: a line to each
+/// straight course's end, an arc (A) along each curve; closed by Z, or open.
+std::string PathOf(const Traverse& traverse, const std::vector<std::optional<Curve>>& curves, bool closed)
+{
+    const std::vector<Point>& p = traverse.corners;
+    std::string text;
+    const auto point = [&text](char command, Point to) {
+        text += command;
+        text += Num(to.x);
+        text += ',';
+        text += Num(to.y);
+    };
+    point('M', p[0]);
+    const std::size_t last = closed ? p.size() - 2 : p.size() - 1;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const Point to = i + 1 < p.size() - 1 || !closed ? p[i + 1] : p[0];
+        if (curves[i]) {
+            // Drawn in the outlines' flipped group, on the ground's own axes:
+            // the sweep flag 1 turns counter-clockwise there, as a curve to
+            // the left does.
+            const Curve& c = *curves[i];
+            text += ' ';
+            point('A', {c.radius, c.radius});
+            text += c.delta > std::numbers::pi ? " 0 1," : " 0 0,";
+            text += c.right ? "0 " : "1 ";
+            text += Num(to.x);
+            text += ',';
+            text += Num(to.y);
+        } else if (i < last) {
+            text += ' ';
+            point('L', to);
+        }
+    }
+    if (closed) {
+        text += " Z";
     }
     return text;
 }
@@ -107,6 +152,22 @@ void DrawingPage::Bounds()
     if (adjusted_) {
         all.insert(all.end(), survey_.adjusted.corners.begin(), survey_.adjusted.corners.end());
     }
+    // The arcs of the curves reach beyond their chords' ends.
+    const auto arcs = [&all](const Traverse& traverse, const std::vector<std::optional<Curve>>& curves) {
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            if (curves[i]) {
+                Point low;
+                Point high;
+                ArcBounds(traverse.corners[i], traverse.corners[i + 1], *curves[i], low, high);
+                all.push_back(low);
+                all.push_back(high);
+            }
+        }
+    };
+    arcs(survey_.entered, CurvesOf(parcel_.courses));
+    if (adjusted_) {
+        arcs(survey_.adjusted, survey_.adjusted_curves);
+    }
     min_ = max_ = all[0];
     for (const Point& p : all) {
         min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y)};
@@ -169,13 +230,25 @@ void DrawingPage::Outlines()
     // The adjusted outline under the one entered, whose dashes show over it
     // where the two are too close to tell apart.
     svg_ << "<g transform=\"scale(1,-1)\" fill=\"none\" stroke-linejoin=\"round\">\n";
-    if (adjusted_) {
-        svg_ << "<polygon id=\"adjusted\" points=\"" << Points(survey_.adjusted.Outline()) << "\" stroke=\""
-             << kAdjusted << "\" stroke-width=\"" << Num(Pt(1.4)) << "\"/>\n";
+    const std::vector<std::optional<Curve>> entered = CurvesOf(parcel_.courses);
+    if (AnyCurve(entered)) {
+        // Paths, whose arc commands draw the curves.
+        if (adjusted_) {
+            svg_ << "<path id=\"adjusted\" d=\"" << PathOf(survey_.adjusted, survey_.adjusted_curves, true)
+                 << "\" stroke=\"" << kAdjusted << "\" stroke-width=\"" << Num(Pt(1.4)) << "\"/>\n";
+        }
+        svg_ << "<path id=\"entered\" d=\"" << PathOf(survey_.entered, entered, false) << "\" stroke=\"" << kEntered
+             << "\" stroke-width=\"" << Num(Pt(0.7)) << "\" stroke-dasharray=\"" << Num(Pt(4)) << ' ' << Num(Pt(2.5))
+             << "\"/>\n";
+    } else {
+        if (adjusted_) {
+            svg_ << "<polygon id=\"adjusted\" points=\"" << Points(survey_.adjusted.Outline()) << "\" stroke=\""
+                 << kAdjusted << "\" stroke-width=\"" << Num(Pt(1.4)) << "\"/>\n";
+        }
+        svg_ << "<polyline id=\"entered\" points=\"" << Points(survey_.entered.corners) << "\" stroke=\"" << kEntered
+             << "\" stroke-width=\"" << Num(Pt(0.7)) << "\" stroke-dasharray=\"" << Num(Pt(4)) << ' ' << Num(Pt(2.5))
+             << "\"/>\n";
     }
-    svg_ << "<polyline id=\"entered\" points=\"" << Points(survey_.entered.corners) << "\" stroke=\"" << kEntered
-         << "\" stroke-width=\"" << Num(Pt(0.7)) << "\" stroke-dasharray=\"" << Num(Pt(4)) << ' ' << Num(Pt(2.5))
-         << "\"/>\n";
     for (const Point& p : Shown().Outline()) {
         svg_ << "<circle cx=\"" << Num(p.x) << "\" cy=\"" << Num(p.y) << "\" r=\"" << Num(Pt(1.8)) << "\" fill=\""
              << (adjusted_ ? kAdjusted : kEntered) << "\"/>\n";
@@ -189,15 +262,22 @@ void DrawingPage::CourseLabels()
 {
     const Traverse& shown = Shown();
     const double turn = TwiceSignedArea(shown.Outline()) >= 0 ? 1 : -1;  // counter-clockwise: +1
+    const std::vector<std::optional<Curve>>& curves = adjusted_ ? survey_.adjusted_curves : CurvesOf(parcel_.courses);
     for (std::size_t i = 0; i < parcel_.courses.size(); ++i) {
         const Point a = shown.corners[i];
         const Point b = shown.corners[i + 1];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        std::vector<std::pair<std::string, const char*>> lines = {
-            {parcel_.courses[i].bearing + " " + Show(parcel_.courses[i].feet), kEntered}};
-        if (adjusted_) {
-            const WrittenCourse adjusted = AdjustedCourse(parcel_, survey_, i);
-            lines.emplace_back(adjusted.bearing + " " + Show(adjusted.feet), kAdjusted);
+        const std::optional<Curve>& curve = curves[i];
+        const double chord = std::hypot(b.x - a.x, b.y - a.y);
+        const double length = curve ? ArcLength(*curve) : chord;
+        std::vector<std::pair<std::string, const char*>> lines;
+        if (curve) {
+            lines = CurveLabel(parcel_.courses[i], adjusted_ ? &*survey_.adjusted_curves[i] : nullptr);
+        } else {
+            lines = {{parcel_.courses[i].bearing + " " + Show(parcel_.courses[i].feet), kEntered}};
+            if (adjusted_) {
+                const WrittenCourse adjusted = AdjustedCourse(parcel_, survey_, i);
+                lines.emplace_back(adjusted.bearing + " " + Show(adjusted.feet), kAdjusted);
+            }
         }
         // A label longer than nine tenths of its course on paper is made
         // smaller, down to a size still read in print; one that does not
@@ -213,7 +293,7 @@ void DrawingPage::CourseLabels()
         }
         const double points = std::min(fits, kLabelPoints);
         // On the page, y grows downwards.
-        const Point along = {(b.x - a.x) / length, -(b.y - a.y) / length};
+        const Point along = {(b.x - a.x) / chord, -(b.y - a.y) / chord};
         const Point outward = {-along.y * turn, along.x * turn};
         double degrees = std::atan2(along.y, along.x) * 180 / std::numbers::pi;
         if (degrees > 90) {
@@ -224,7 +304,17 @@ void DrawingPage::CourseLabels()
         const double radians = degrees * std::numbers::pi / 180;
         const Point up = {std::sin(radians), -std::cos(radians)};  // of the text, on the page
         const bool outward_up = outward.x * up.x + outward.y * up.y >= 0;
-        const Point middle = {(a.x + b.x) / 2, -(a.y + b.y) / 2};
+        // A curve's label runs along its chord, as the arc does at its
+        // middle: outside the arc where it bulges out of the parcel, else
+        // outside the chord, clear of the arc's hollow.
+        Point on = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+        if (curve) {
+            const Point arc = ArcMiddle(a, b, *curve);
+            if (((arc.x - on.x) * (b.y - a.y) - (arc.y - on.y) * (b.x - a.x)) * turn > 0) {
+                on = arc;
+            }
+        }
+        const Point middle = {on.x, -on.y};
         const double gap = In(0.05);
         const double line = Pt(points * 1.3);
         const double cap = Pt(points * 0.75);
@@ -238,6 +328,24 @@ void DrawingPage::CourseLabels()
                  << "\">" << XmlText(lines[k].first) << "</text>\n";
         }
     }
+}
+
+/// A curve's label: its radius and arc as entered, and as adjusted when
+/// `adjusted` is given.
+std::vector<std::pair<std::string, const char*>> DrawingPage::CurveLabel(const Course& course, const Curve* adjusted)
+{
+    const auto text = [](const Curve& curve) {
+        std::string label = "R ";
+        label += Show(curve.radius);
+        label += "  L ";
+        label += Show(ArcLength(curve));
+        return label;
+    };
+    std::vector<std::pair<std::string, const char*>> lines = {{text(*course.curve), kEntered}};
+    if (adjusted != nullptr) {
+        lines.emplace_back(text(*adjusted), kAdjusted);
+    }
+    return lines;
 }
 
 /// The direction on the ground that points out of the corner between the

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "courses.h"
 #include "text_stream.h"
@@ -47,6 +49,7 @@ private:
               const std::string& attributes = "");
     void Outlines();
     void CourseLabels();
+    static std::vector<std::pair<std::string, const char*>> CurveLabel(const Course& course, const Curve* adjusted);
     void CornerLabels();
     static Point Outwards(Point corner, Point before, Point after, double turn);
 

@@ -22,6 +22,7 @@
 #include "courses.h"
 #include "drawing.h"
 #include "figures.h"
+#include "parcel_text.h"
 #include "report.h"
 #include "shown_text.h"
 #include "svg_text.h"
@@ -32,36 +33,10 @@ namespace {
 using parcel::BadInput;
 using parcel::Point;
 
-parcel::Parcel Read(const std::string& text)
-{
-    std::istringstream in(text);
-    return parcel::ReadParcel(in);
-}
-
-std::string ReportOf(const std::string& text, parcel::ReportParts parts = {true, true, 0})
-{
-    const parcel::Parcel p = Read(text);
-    std::ostringstream out;
-    parcel::Report(out, p, parcel::Measure(p.courses), parts);
-    return out.str();
-}
-
-/// The message of the BadInput that reading `text` throws, or "".
-std::string Refusal(const std::string& text)
-{
-    try {
-        const parcel::Parcel p = Read(text);
-        parcel::Measure(p.courses);
-    } catch (const BadInput& error) {
-        return error.what();
-    }
-    return "";
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using parcel_test::Contains;
+using parcel_test::Read;
+using parcel_test::Refusal;
+using parcel_test::ReportOf;
 
 // Four courses due north, east, south and west, whose latitudes and
 // departures are plain numbers:
