@@ -258,6 +258,10 @@ TEST(ParcelNotation, RefusesWhatNoDeedWritesAtItsColumn)
         {"n54.1446w308.06", "line 2, column 9: no blank after the bearing: n54.1446w308.06"},
         {"N 54.5\xC2\xB0 E 1",
          "line 2, column 5: decimals of degrees or minutes: write minutes and seconds: N 54.5\xC2\xB0 E 1"},
+        {"N 54\xC2\xB0"
+         "14.5' E 1",
+         "line 2, column 8: decimals of degrees or minutes: write minutes and seconds: N 54\xC2\xB0"
+         "14.5' E 1"},
         {"N 14' 54\xC2\xB0 E 1",
          "line 2, column 9: the degrees, minutes and seconds out of order: N 14' 54\xC2\xB0 E 1"},
         {"n10e 308.06x", "line 2, column 6: not a distance: 308.06x"},
