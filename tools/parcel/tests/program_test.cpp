@@ -274,9 +274,8 @@ protected:
     {
         std::vector<std::string> words;
 #if defined(PARCEL_LAUNCHER)
-        std::istringstream launcher(PARCEL_LAUNCHER);
-        for (std::string word; launcher >> word;) {
-            words.push_back(word);
+        for (const char* word : {PARCEL_LAUNCHER}) {
+            words.emplace_back(word);
         }
 #endif
         words.emplace_back(PARCEL_PROGRAM);
