@@ -453,8 +453,9 @@ std::vector<double> Transpositions(double feet)
     const std::string digits(text.data(), stop);
     for (std::size_t k = 0; k + 1 < digits.size(); ++k) {
         const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-        if (!digit(digits[k]) || !digit(digits[k + 1]) || digits[k] == digits[k + 1] ||
-            (k == 0 && digits[1] == '0' && digits.size() > 2 && digit(digits[2]))) {
+        // Swapped into the lead, a zero makes a number that nobody writes
+        // (038.06, 05.12): not a slip of the fingers.
+        if (!digit(digits[k]) || !digit(digits[k + 1]) || digits[k] == digits[k + 1] || (k == 0 && digits[1] == '0')) {
             continue;
         }
         std::string other = digits;
