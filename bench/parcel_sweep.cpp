@@ -7,55 +7,18 @@
 // would take 64 times as long.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
+#include <optional>
 #include <vector>
 
+#include "crossing_shapes.h"
 #include "traverse.h"
 
 namespace {
 
-using parcel::Point;
 using parcel::Traverse;
-
-Traverse Through(const std::vector<Point>& corners)
-{
-    Traverse traverse;
-    for (const Point& p : corners) {
-        const Point from = traverse.corners.back();
-        traverse.Add({p.x - from.x, p.y - from.y});
-    }
-    return traverse;
-}
-
-/// Courses 1,000 ft east and west, each 1 ft north of the last, and three
-/// courses back to the point of beginning.
-Traverse Zigzag(int courses)
-{
-    std::vector<Point> corners;
-    const int teeth = courses - 3;
-    for (int k = 1; k <= teeth; ++k) {
-        corners.push_back({k % 2 == 1 ? 1000.0 : 0.0, static_cast<double>(k)});
-    }
-    corners.push_back({-10, static_cast<double>(teeth)});
-    corners.push_back({-10, 0});
-    corners.push_back({0, 0});
-    return Through(corners);
-}
-
-/// Corners on a circle, each course nearly across it.
-Traverse Star(int n)
-{
-    std::vector<Point> corners;
-    const long step = (n - 1) / 2;
-    for (long k = 1; k <= n; ++k) {
-        const double angle = 2 * std::numbers::pi * static_cast<double>(k * step % n) / n;
-        corners.push_back({1000 * std::cos(angle) - 1000, 1000 * std::sin(angle)});
-    }
-    corners.back() = {0, 0};
-    return Through(corners);
-}
+using parcel_test::Star;
+using parcel_test::Zigzag;
 
 /// The median of `runs` timings of the check, in seconds.
 double Seconds(const Traverse& traverse, int runs, parcel::SweepCount& count)
@@ -89,8 +52,8 @@ double Report(const char* name, const Traverse& traverse, int runs)
 
 int main()
 {
-    const double small = Report("zigzag", Zigzag(10000), 9);
-    const double large = Report("zigzag", Zigzag(80000), 5);
+    const double small = Report("zigzag", Zigzag(10000 - 3), 9);
+    const double large = Report("zigzag", Zigzag(80000 - 3), 5);
     Report("star", Star(9001), 9);
     Report("star", Star(15001), 9);
     std::printf("zigzag of 80,000 courses / of 10,000: %.2f times (n log n: 9.8; every pair: 64)\n", large / small);

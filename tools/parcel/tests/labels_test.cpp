@@ -191,6 +191,24 @@ std::vector<Line> LinesOf(const parcel::Parcel& p, const parcel::Survey& survey,
     return lines;
 }
 
+/// Each of `boxes`, the box of the text of the same place in `texts`, meets
+/// no other box and no line of the drawing; `name` names the lot.
+template <typename Text>
+void ExpectApart(const char* name, const std::vector<Text>& texts, const std::vector<Quad>& boxes,
+                 const std::vector<Line>& lines)
+{
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(BoxesMeet(boxes[i], boxes[j]))
+                << name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << '"';
+        }
+        for (const Line& line : lines) {
+            EXPECT_FALSE(LineMeetsBox(line.from, line.to, boxes[i]))
+                << name << ": \"" << texts[i].text << "\" crossed by course " << line.course + 1;
+        }
+    }
+}
+
 // ---- the texts of the SVG ---------------------------------------------------
 
 struct SvgText {
@@ -303,16 +321,7 @@ TEST(ParcelLabels, NoTwoBoxesOverlapAndNoLineCrossesOne)
         for (const PageText& t : texts) {
             boxes.push_back(BoxOf(t.text, t.at.x, t.at.y, t.degrees, t.size, t.bold, 0));
         }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                EXPECT_FALSE(BoxesMeet(boxes[i], boxes[j]))
-                    << lot.name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << '"';
-            }
-            for (const Line& line : lines) {
-                EXPECT_FALSE(LineMeetsBox(line.from, line.to, boxes[i]))
-                    << lot.name << ": \"" << texts[i].text << "\" crossed by course " << line.course + 1;
-            }
-        }
+        ExpectApart(lot.name, texts, boxes, lines);
     }
 }
 
@@ -459,16 +468,7 @@ TEST(ParcelLabels, TheSvgsTextsAreThePlacedOnesAndStayApartOnThePage)
                     << lot.name << ": \"" << t.text << "\" off the page";
             }
         }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                EXPECT_FALSE(BoxesMeet(boxes[i], boxes[j]))
-                    << lot.name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << '"';
-            }
-            for (const Line& line : lines) {
-                EXPECT_FALSE(LineMeetsBox(line.from, line.to, boxes[i]))
-                    << lot.name << ": \"" << texts[i].text << "\" crossed by course " << line.course + 1;
-            }
-        }
+        ExpectApart(lot.name, texts, boxes, lines);
     }
 }
 

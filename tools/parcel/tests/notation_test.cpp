@@ -30,7 +30,9 @@
 #include "courses.h"
 #include "drawing.h"
 #include "figures.h"
+#include "parcel_text.h"
 #include "report.h"
+#include "report_table.h"
 #include "shown_text.h"
 #include "traverse.h"
 
@@ -39,11 +41,8 @@ namespace {
 using parcel::BadInput;
 using parcel::Point;
 
-parcel::Parcel Read(const std::string& text)
-{
-    std::istringstream in(text);
-    return parcel::ReadParcel(in);
-}
+using parcel_test::Read;
+using parcel_test::Table;
 
 /// The message of the BadInput that reading `text` throws, or "".
 std::string Refusal(const std::string& text)
@@ -77,28 +76,6 @@ std::string DescriptionOf(const std::string& text)
 {
     const parcel::Parcel p = Read(text);
     return parcel::Description(p, parcel::Measure(p.courses));
-}
-
-/// The rows of the report's table whose header starts with `header`, each
-/// split at blanks, up to the blank line after it.
-std::vector<std::vector<std::string>> Table(const std::string& report, const std::string& header)
-{
-    std::vector<std::vector<std::string>> rows;
-    const std::size_t at = report.find(header);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no table \"" << header << "\" in\n" << report;
-        return rows;
-    }
-    std::istringstream lines(report.substr(report.find('\n', at) + 1));
-    for (std::string line; std::getline(lines, line) && !line.empty();) {
-        std::istringstream fields(line);
-        std::vector<std::string> row;
-        for (std::string field; fields >> field;) {
-            row.push_back(field);
-        }
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 /// Rows of the entered table: #, packed, N, angle, E, decimal, ...; of the

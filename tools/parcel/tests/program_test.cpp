@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "report_table.h"
+
 // Built with AddressSanitizer or ThreadSanitizer, as the program is then.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -193,29 +195,8 @@ HANDLE Inheritable(const std::string& path)
 }
 #endif
 
-using Rows = std::vector<std::vector<std::string>>;
-
-/// The rows of the report's table whose header starts with `header`, each
-/// split at white space, up to the blank line after the table.
-Rows Table(const std::string& report, const std::string& header)
-{
-    Rows rows;
-    const std::size_t at = report.find(header);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no table \"" << header << "\" in\n" << report;
-        return rows;
-    }
-    std::istringstream lines(report.substr(report.find('\n', at) + 1));
-    for (std::string line; std::getline(lines, line) && !line.empty();) {
-        std::istringstream fields(line);
-        std::vector<std::string> row;
-        for (std::string field; fields >> field;) {
-            row.push_back(field);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using parcel_test::Rows;
+using parcel_test::Table;
 
 std::string WithoutGroups(std::string text)
 {

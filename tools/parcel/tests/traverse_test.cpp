@@ -20,6 +20,7 @@
 
 #include "bearing_notation.h"
 #include "courses.h"
+#include "crossing_shapes.h"
 #include "drawing.h"
 #include "figures.h"
 #include "parcel_text.h"
@@ -37,6 +38,9 @@ using parcel_test::Contains;
 using parcel_test::Read;
 using parcel_test::Refusal;
 using parcel_test::ReportOf;
+using parcel_test::Star;
+using parcel_test::Through;
+using parcel_test::Zigzag;
 
 // Four courses due north, east, south and west, whose latitudes and
 // departures are plain numbers:
@@ -289,18 +293,6 @@ TEST(ParcelClosure, ShowsALargeMisclosureWithItsGroupsAndRefusesOneTooLargeToSho
     }
 }
 
-/// The traverse through `corners` from the point of beginning (0, 0),
-/// the last corner back on it.
-parcel::Traverse Through(const std::vector<Point>& corners)
-{
-    parcel::Traverse traverse;
-    for (const Point& p : corners) {
-        const Point from = traverse.corners.back();
-        traverse.Add({p.x - from.x, p.y - from.y});
-    }
-    return traverse;
-}
-
 std::string KindName(parcel::ContactKind kind)
 {
     return kind == parcel::ContactKind::kCross ? "cross" : (kind == parcel::ContactKind::kTouch ? "touch" : "overlap");
@@ -538,35 +530,6 @@ TEST(ParcelContacts, SweepFindsAPairWheneverAnyPairMeets)
     }
     EXPECT_GT(meeting, 300);
     EXPECT_GT(apart, 100);
-}
-
-/// A thin zigzag of `teeth` courses 1,000 ft east and west, each 1 ft
-/// north of the last, and three courses back: every course is in the sweep
-/// at once, and none meets another.
-parcel::Traverse Zigzag(int teeth)
-{
-    std::vector<Point> corners;
-    for (int k = 1; k <= teeth; ++k) {
-        corners.push_back({k % 2 == 1 ? 1000.0 : 0.0, static_cast<double>(k)});
-    }
-    corners.push_back({-10, static_cast<double>(teeth)});
-    corners.push_back({-10, 0});
-    corners.push_back({0, 0});
-    return Through(corners);
-}
-
-/// A star of `n` (odd) courses, each from a corner on a circle nearly
-/// across it: every course crosses all but its neighbours.
-parcel::Traverse Star(int n)
-{
-    std::vector<Point> corners;
-    const long step = (n - 1) / 2;
-    for (long k = 1; k <= n; ++k) {
-        const double angle = 2 * std::numbers::pi * static_cast<double>(k * step % n) / n;
-        corners.push_back({1000 * std::cos(angle) - 1000, 1000 * std::sin(angle)});
-    }
-    corners.back() = {0, 0};
-    return Through(corners);
 }
 
 TEST(ParcelContacts, SweepTakesNLogNStepsAndNPlaces)
