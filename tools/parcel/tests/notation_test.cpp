@@ -315,7 +315,7 @@ TEST(ParcelNotation, NamesTheLikelyEncodingOfAFileNotInUtf8)
     EXPECT_EQ(written.substr(0, written.find('\n')), "# adjusted by the compass rule: Caf\\xe9 Lot");
 }
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(PARCEL_TEST_NO_GCONV)
 // Every byte that is not UTF-8 alone, named as the C library's iconv
 // converts it from Windows-1252 (Latin-1 from 0xA0 on), or with no
 // character where Windows-1252 has none.
