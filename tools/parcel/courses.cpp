@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bearing_notation.h"
+#include "curve.h"
 #include "input_text.h"
 #include "plain_text.h"
 #include "shown_text.h"
@@ -403,6 +404,10 @@ Parcel ReadLines(std::istream& in)
         }
         if (parcel.described && StartsWith(text, 0, "containing") && IsBlankAt(text, 10)) {
             continue;  // the area that a description states
+        }
+        if (IsCurveLine(text)) {
+            parcel.courses.push_back(ReadCurve(text, raw, line, parcel.courses, parcel.warnings));
+            continue;
         }
         std::string warning;
         const Course course = ReadCourse(

@@ -1,10 +1,12 @@
 // A parcel's courses read from text, one a line, each a bearing (the
-// library's packed form or a deed's notation) and a distance in feet.
+// library's packed form or a deed's notation) and a distance in feet, or a
+// curve (curve.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +15,21 @@
 
 namespace parcel {
 
+/// A course along a circular curve, walked as its chord: the course's
+/// bearing, direction and feet are the chord's.
+struct Curve {
+    bool right = false;    ///< turns clockwise as the traverse runs
+    double radius = 0;     ///< feet
+    double delta = 0;      ///< the central angle in radians, above 0 and below a whole turn
+    bool tangent = false;  ///< leaves in the direction that the course before it ends in
+};
+
 struct Course {
     std::string bearing;   ///< in the library's packed form, as it read it
     double direction = 0;  ///< radians counter-clockwise from east
     double feet = 0;
     std::uintmax_t line = 0;  ///< of the input
+    std::optional<Curve> curve;
 };
 
 struct Parcel {
@@ -53,7 +65,7 @@ ReadFeet ReadFeetAt(std::string_view text, std::size_t from);
 /// them ("N 54°14'46" E 308.06 feet"), each bearing by ReadBearingAt
 /// (bearing_notation.h) and distance by ReadFeetAt, then blanks and a
 /// comment (# ...) or nothing; the no-break and thin spaces of a word
-/// processor are blanks. Blank lines and # comments, indented or not,
+/// processor are blanks; a curve as ReadCurve (curve.h) reads it. Blank lines and # comments, indented or not,
 /// are skipped, a UTF-8 byte-order mark at the start of the file too (and
 /// nowhere else). A line "beginning at ..." before the courses names the
 /// point of beginning. A description as the program writes it reads as its

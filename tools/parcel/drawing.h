@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "labels.h"
 #include "traverse.h"
 
 namespace parcel {
@@ -13,5 +15,10 @@ namespace parcel {
 /// `adjusted` draws the compass rule's outline too. Throws BadInput for a
 /// parcel too large to draw.
 std::string Drawing(const Parcel& parcel, const Survey& survey, const std::string& name, bool adjusted);
+
+/// The texts that the drawing places over and beside the parcel: the
+/// corners' numbers, the courses' labels (or numbers, L1 and C1 on), and
+/// the line and curve tables' cells, each as drawn.
+std::vector<PageText> DrawingTexts(const Parcel& parcel, const Survey& survey, bool adjusted);
 
 }  // namespace parcel

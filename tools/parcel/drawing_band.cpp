@@ -58,6 +58,11 @@ void DrawingPage::Legend()
     }
     y += Pt(13);
     Text(x, y, "Corner i ends course i.", 8, "start");
+    const std::vector<Course>& courses = parcel_.courses;
+    if (std::any_of(courses.begin(), courses.end(), [](const Course& c) { return c.curve.has_value(); })) {
+        y += Pt(11);
+        Text(x, y, "A curve: R its radius, L its arc, ft.", 8, "start");
+    }
     // A line each, short enough to end before the north arrow.
     for (const std::string& left_out : {LeftOut(labels_left_out_, "course label", "course labels"),
                                         LeftOut(corners_left_out_, "corner number", "corner numbers")}) {

@@ -8,8 +8,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "courses.h"
+#include "labels.h"
 #include "text_stream.h"
 #include "traverse.h"
 
@@ -19,6 +22,9 @@ class DrawingPage {
 public:
     DrawingPage(const Parcel& parcel, const Survey& survey, const std::string& name, bool adjusted);
     std::string Svg();
+    /// The texts in the parcel's part of the page: the courses' labels or
+    /// numbers, the corners' numbers and the tables' cells, as placed.
+    std::vector<PageText> Texts() const;
 
 private:
     static constexpr double kParcelWidthInches = 5.5;  ///< the most that the parcel takes on paper
@@ -42,13 +48,22 @@ private:
 
     // drawing.cpp
     void Bounds();
+    void Layout();
     void Page();
     void Text(double x, double y, const std::string& text, double points, const char* anchor,
               const std::string& attributes = "");
     void Outlines();
-    void CourseLabels();
-    void CornerLabels();
+    static std::vector<std::pair<std::string, const char*>> CurveLabel(const Course& course, const Curve* adjusted);
     static Point Outwards(Point corner, Point before, Point after, double turn);
+
+    // drawing_labels.cpp
+    void PlaceLabels();
+    std::vector<PageSegment> Lines() const;
+    std::vector<Point> CoursePath(std::size_t course) const;
+    std::vector<std::pair<std::string, const char*>> CourseLabel(std::size_t course) const;
+    void Labels();
+    void LayOutTables(double height);
+    void Tables();
 
     // drawing_band.cpp
     void Legend();
@@ -65,10 +80,17 @@ private:
     Point min_;
     Point max_;
     double feet_per_inch_ = 0;
-    double width_ = 0;  ///< of the page, in feet
-    double left_ = 0;   ///< page coordinates of its left edge,
-    double top_ = 0;    ///< its top,
-    double band_ = 0;   ///< and the top of the band below the parcel
+    double width_ = 0;                        ///< of the page, in feet
+    double left_ = 0;                         ///< page coordinates of its left edge,
+    double top_ = 0;                          ///< its top,
+    double band_ = 0;                         ///< and the top of the band below the parcel
+    std::vector<PageText> labels_;            ///< placed: corner numbers, then courses' labels and numbers
+    std::vector<std::size_t> tabled_lines_;   ///< the courses numbered L1, L2, ..., in the line table
+    std::vector<std::size_t> tabled_curves_;  ///< and C1, C2, ..., in the curve table
+    std::vector<PageText> table_;             ///< the tables' cells, from their top left corner
+    double table_width_ = 0;
+    double table_height_ = 0;
+    Point table_at_;  ///< the tables' top left corner on the page
     std::size_t labels_left_out_ = 0;
     std::size_t corners_left_out_ = 0;
     TextStream svg_;

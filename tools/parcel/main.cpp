@@ -1,6 +1,7 @@
-// parcel: reads a parcel described by metes and bounds, walks its courses
-// and reports each corner, the perimeter, the area, how well the traverse
-// closes and the closing course back to the point of beginning; then
+// parcel: reads a parcel described by metes and bounds (straight courses
+// and circular curves), walks its courses and reports each corner, the
+// perimeter, the area, how well the traverse closes and the closing course
+// back to the point of beginning; then
 // spreads the misclosure over the courses by the compass rule and reports
 // the adjusted courses, corners and area. It can also draw the parcel,
 // write the adjusted courses, and describe the adjusted parcel as a deed

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bearing_notation.h"
+#include "curve.h"
 #include "figures.h"
 #include "shown_text.h"
 #include "traverse.h"
@@ -84,11 +85,33 @@ std::string Closes(double perimeter, double misclosure)
 }
 
 /// "course 1 (line 2, n54.1446e 380.06 ft)".
+/// A course as entered, for a message: "n54.1446e 308.06 ft"; a curve with
+/// its radius and arc, then its chord.
+std::string AsEntered(const Course& course)
+{
+    std::string chord = course.bearing + ' ' + Show(course.feet) + " ft";
+    if (!course.curve) {
+        return chord;
+    }
+    return std::string("curve ") + (course.curve->right ? "right " : "left ") + Show(course.curve->radius) + ' ' +
+           Show(ArcLength(*course.curve)) + " ft, chord " + chord;
+}
+
 std::string CourseNamed(const Parcel& parcel, std::size_t i)
 {
     const Course& course = parcel.courses[i];
-    return "course " + std::to_string(i + 1) + " (line " + std::to_string(course.line) + ", " + course.bearing + ' ' +
-           Show(course.feet) + " ft)";
+    return "course " + std::to_string(i + 1) + " (line " + std::to_string(course.line) + ", " + AsEntered(course) + ")";
+}
+
+/// A curve's chord fitted to `chord`: the radius or the arc that gives it.
+std::string CurveFitted(const Curve& curve, double chord)
+{
+    std::string text = " (a radius of " + Show(WithChordByRadius(curve, chord).radius) + " ft";
+    const std::optional<Curve> by_angle = WithChordByAngle(curve, chord);
+    if (by_angle) {
+        text += ", or an arc of " + Show(ArcLength(*by_angle)) + " ft";
+    }
+    return text + ")";
 }
 
 /// The angle of a bearing as a deed writes it, without its letters.
@@ -101,10 +124,20 @@ std::string Angle(const std::string& bearing)
 /// at 1:168,000", or "the bearing of course 2 (...): N 50°31'39" E closes ...".
 std::string BlunderNamed(const Parcel& parcel, const Survey& survey, const Blunder& blunder)
 {
-    std::string text = (blunder.kind == BlunderKind::kLength ? "the length of " : "the bearing of ") +
+    const std::optional<Curve>& curve = parcel.courses[blunder.course].curve;
+    if (blunder.kind == BlunderKind::kArc) {
+        return "the arc of " + CourseNamed(parcel, blunder.course) + ": " + Show(blunder.arc) +
+               " ft (a central angle of " + DegreesMinutesSecondsOf(blunder.arc / curve->radius) + ") " +
+               Closes(blunder.perimeter, blunder.misclosure);
+    }
+    std::string text = (blunder.kind == BlunderKind::kLength ? (curve ? "the chord of " : "the length of ")
+                                                             : (curve ? "the chord bearing of " : "the bearing of ")) +
                        CourseNamed(parcel, blunder.course) + ": ";
     if (blunder.kind == BlunderKind::kLength) {
         text += Show(blunder.feet) + " ft" + (blunder.transposed ? " (two digits transposed)" : "");
+        if (curve) {
+            text += CurveFitted(*curve, blunder.feet);
+        }
     } else {
         const std::string bearing = DegreesMinutesSeconds(blunder.step);
         const std::string entered = DegreesMinutesSeconds(survey.entered.steps[blunder.course]);
@@ -197,6 +230,50 @@ std::string WrittenFeet(double feet, std::size_t i)
     return places;
 }
 
+/// The curves among the courses, one a row: the side it turns to, radius,
+/// arc, central angle, the chord's bearing and length, and the tangent
+/// length. `curves` are the ones of `traverse`'s chords; the chord bearings
+/// as entered, when given, are those typed.
+void CurveTable(std::ostream& out, const Parcel& parcel, const Traverse& traverse,
+                const std::vector<std::optional<Curve>>& curves, bool entered)
+{
+    Rows rows = {{"#", "curve", "radius ft", "arc ft", "delta", "chord bearing", "chord ft", "tangent ft"}};
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!curves[i]) {
+            continue;
+        }
+        const Curve& curve = *curves[i];
+        const Point step = traverse.steps[i];
+        const std::optional<double> tangent = TangentLength(curve);
+        rows.push_back(
+            {std::to_string(i + 1), curve.right ? "right" : "left", Show(curve.radius), Show(ArcLength(curve)),
+             DegreesMinutesSecondsOf(curve.delta),
+             entered ? EnteredDegreesMinutesSeconds(parcel.courses[i].bearing, step) : DegreesMinutesSeconds(step),
+             Show(entered ? parcel.courses[i].feet : Length(step)), tangent ? Show(*tangent) : "-"});
+    }
+    if (rows.size() > 1) {
+        out << '\n';
+        PrintTable(out, rows, {false, true, false, false, false, true, false, false});
+    }
+}
+
+/// A curve as a description writes it, without "thence", after its chord's
+/// bearing: its radius and central angle as written, and the arc and chord
+/// that they give, so that the figures agree and read back as they stand.
+std::string DescribedCurve(const Curve& curve, const std::string& bearing, std::size_t i)
+{
+    const std::string radius = WrittenFeet(curve.radius, i);
+    std::string digits = radius;
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    double read = curve.radius;
+    std::from_chars(digits.data(), digits.data() + digits.size(), read);
+    const Curve written = AsWritten(curve, read);
+    return std::string("along a curve to the ") + (curve.right ? "right" : "left") + " having a radius of " + radius +
+           " feet, an arc length of " + Show(ArcLength(written)) + " feet, a central angle of " +
+           DegreesMinutesSecondsOf(written.delta, AngleDecimals(read)) + ", the chord of which bears " + bearing + ' ' +
+           WrittenFeet(ChordLength(written), i) + " feet";
+}
+
 /// A course that the adjustment moves by less than this share of its
 /// length keeps its direction and length: the change is the rounding of
 /// the trigonometry and the sums, not the adjustment's, and the course is
@@ -219,6 +296,11 @@ double RoundingOpening(const Parcel& parcel)
     double opening = 0;
     for (const Course& course : parcel.courses) {
         opening += 0.005 + course.feet * half_second;
+        if (course.curve) {
+            // A curve's chord follows from its radius and central angle,
+            // each written to the hundredth and the second.
+            opening += 0.01 + course.curve->radius * 2 * half_second;
+        }
     }
     return opening;
 }
@@ -283,6 +365,7 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
                             Show(corner.x), Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, true, false, false, false});
+        CurveTable(out, parcel, survey.entered, CurvesOf(parcel.courses), true);
         out << '\n';
     }
     out << "perimeter   " << Show(survey.perimeter) << " ft  (" << Show(UnitConverter::FromFeet(survey.perimeter))
@@ -303,6 +386,7 @@ void Report(std::ostream& out, const Parcel& parcel, const Survey& survey, Repor
                             Show(corner.y)});
         }
         PrintTable(out, rows, {false, true, true, false, false, false});
+        CurveTable(out, parcel, survey.adjusted, survey.adjusted_curves, false);
         out << "\nadjusted area  " << Area(survey.adjusted_area) << '\n';
     }
 }
@@ -317,12 +401,15 @@ std::string Description(const Parcel& parcel, const Survey& survey)
     std::string courses;
     for (std::size_t i = 0; i < n; ++i) {
         const WrittenCourse course = AdjustedCourse(parcel, survey, i, restated);
-        courses += "thence " + course.bearing + ' ' + WrittenFeet(course.feet, i) + " feet";
+        const std::optional<Curve>& curve = restated ? parcel.courses[i].curve : survey.adjusted_curves[i];
+        courses += "thence " + (curve ? DescribedCurve(*curve, course.bearing, i)
+                                      : course.bearing + ' ' + WrittenFeet(course.feet, i) + " feet");
         courses += i + 1 < n ? ";\n" : " to the point of beginning,\n";
     }
     // The area that the courses as written enclose, as they read back.
     std::istringstream written(courses);
-    const double area = std::fabs(TwiceSignedArea(Walk(ReadParcel(written).courses).Outline())) / 2;
+    const std::vector<Course> read = ReadParcel(written).courses;
+    const double area = std::fabs(TwiceSignedArea(Walk(read).Outline()) + TwiceSegmentAreas(CurvesOf(read))) / 2;
     const std::string beginning = parcel.beginning.empty() ? "a point" : Shown(parcel.beginning);
     return "Beginning at " + beginning + ";\n" + courses + "containing " + Show(area) + " square feet (" +
            Show(area / kSquareFeetPerAcre) + " acres).\n";
@@ -337,6 +424,14 @@ std::string AdjustedCourses(const Parcel& parcel, const Survey& survey)
         const WrittenCourse course = AdjustedCourse(parcel, survey, i);
         std::string feet = WrittenFeet(course.feet, i);
         feet.erase(std::remove(feet.begin(), feet.end(), ','), feet.end());
+        const std::optional<Curve>& curve = survey.adjusted_curves[i];
+        if (curve) {
+            std::string radius = WrittenFeet(curve->radius, i);
+            radius.erase(std::remove(radius.begin(), radius.end(), ','), radius.end());
+            text += std::string("curve ") + (curve->right ? "right " : "left ") + radius + " delta " +
+                    PackedAngleOf(curve->delta, AngleDecimals(curve->radius)) + ' ' + course.packed + '\n';
+            continue;
+        }
         text += course.packed + ' ' + feet + '\n';
     }
     return text;

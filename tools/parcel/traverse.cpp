@@ -11,6 +11,9 @@
 #include <string>
 #include <system_error>
 
+#include "curve.h"
+#include "curve_crossing.h"
+
 namespace parcel {
 namespace {
 
@@ -450,8 +453,9 @@ std::vector<double> Transpositions(double feet)
     const std::string digits(text.data(), stop);
     for (std::size_t k = 0; k + 1 < digits.size(); ++k) {
         const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-        if (!digit(digits[k]) || !digit(digits[k + 1]) || digits[k] == digits[k + 1] ||
-            (k == 0 && digits[1] == '0' && digits.size() > 2 && digit(digits[2]))) {
+        // Swapped into the lead, a zero makes a number that nobody writes
+        // (038.06, 05.12): not a slip of the fingers.
+        if (!digit(digits[k]) || !digit(digits[k + 1]) || digits[k] == digits[k + 1] || (k == 0 && digits[1] == '0')) {
             continue;
         }
         std::string other = digits;
@@ -532,6 +536,24 @@ std::vector<Blunder> Survey::LikeliestBlunders(const std::vector<Course>& course
             }
             fits.push_back({b, left});
         }
+        // A tangent curve's arc alone: its end moves along its circle. A
+        // tangent curve after it would turn with it, and is left to its own
+        // fits.
+        const std::optional<Curve>& curve = courses[i].curve;
+        const bool chained = i + 1 < courses.size() && courses[i + 1].curve && courses[i + 1].curve->tangent;
+        if (curve && curve->tangent && !chained) {
+            const Point from = entered.corners[i];
+            const Point to = entered.corners[i + 1];
+            double left = 0;
+            const std::optional<Curve> fitted = ArcFitted(from, to, *curve, {to.x - end.x, to.y - end.y}, left);
+            if (fitted) {
+                const double heading = courses[i].direction + (curve->right ? 1 : -1) * curve->delta / 2;
+                const Point chord = ChordOf(*fitted, heading);
+                fits.push_back({{i, BlunderKind::kArc, chord, std::hypot(chord.x, chord.y),
+                                 perimeter - ArcLength(*curve) + ArcLength(*fitted), left, false, ArcLength(*fitted)},
+                                left});
+            }
+        }
         // The bearing alone: the course turned about its start, its end on a
         // circle of its length, is nearest the point that the other courses
         // leave to be reached, straight towards it.
@@ -580,7 +602,7 @@ Traverse CompassRule(const std::vector<Course>& courses, const Traverse& entered
     Traverse adjusted;
     for (std::size_t i = 0; i < courses.size(); ++i) {
         // The share first, so that a large misclosure cannot overflow.
-        const double share = courses[i].feet / perimeter;
+        const double share = Along(courses[i]) / perimeter;
         const Point step = entered.steps[i];
         adjusted.Add({step.x + closing.x * share, step.y + closing.y * share});
     }
@@ -593,19 +615,25 @@ Survey Measure(const std::vector<Course>& courses)
 {
     Survey survey;
     for (const Course& c : courses) {
-        survey.perimeter += c.feet;
+        survey.perimeter += Along(c);
     }
     Require(std::isfinite(survey.perimeter), "perimeter");
     survey.entered = Walk(courses);
     Require(Finite(survey.entered) && std::isfinite(survey.Misclosure()), "walk of the courses");
-    survey.area = std::fabs(TwiceSignedArea(survey.entered.Outline())) / 2;
+    survey.area = std::fabs(TwiceSignedArea(survey.entered.Outline()) + TwiceSegmentAreas(CurvesOf(courses))) / 2;
     Require(std::isfinite(survey.area), "area");
     survey.adjusted = CompassRule(courses, survey.entered, survey.perimeter);
     Require(Finite(survey.adjusted), "adjusted traverse");
-    survey.adjusted_area = std::fabs(TwiceSignedArea(survey.adjusted.Outline())) / 2;
+    survey.adjusted_curves = AdjustedCurves(courses, survey.adjusted.steps);
+    survey.adjusted_area =
+        std::fabs(TwiceSignedArea(survey.adjusted.Outline()) + TwiceSegmentAreas(survey.adjusted_curves)) / 2;
     Require(std::isfinite(survey.adjusted_area), "adjusted area");
     survey.tolerance = ContactTolerance(survey.perimeter);
-    survey.contact = FirstContact(survey.entered, survey.tolerance);
+    const std::vector<std::optional<Curve>> curves = CurvesOf(courses);
+    const bool any_curve =
+        std::any_of(curves.begin(), curves.end(), [](const std::optional<Curve>& c) { return c.has_value(); });
+    survey.contact = any_curve ? ContactWithArcs(curves, survey.entered, survey.tolerance)
+                               : FirstContact(survey.entered, survey.tolerance);
     return survey;
 }
 

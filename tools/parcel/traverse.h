@@ -86,7 +86,9 @@ std::optional<Contact> FirstContact(const Traverse& traverse, double tolerance, 
 
 /// One course taken as the blunder: its length alone or its bearing alone
 /// corrected to close the traverse as nearly as it can.
-enum class BlunderKind { kLength, kBearing };
+/// A tangent curve's arc (its central angle) alone, its end moving along
+/// its circle, is a third kind.
+enum class BlunderKind { kLength, kBearing, kArc };
 
 struct Blunder {
     std::size_t course = 0;
@@ -96,6 +98,7 @@ struct Blunder {
     double perimeter = 0;     ///< with the correction
     double misclosure = 0;    ///< what is left with the correction
     bool transposed = false;  ///< the length is the entered one with two digits swapped
+    double arc = 0;           ///< of a tangent curve fitted by its arc
 };
 
 /// The distance as entered with two neighbouring digits swapped, each of
@@ -106,13 +109,16 @@ std::vector<double> Transpositions(double feet);
 /// finite (Survey() refuses a parcel whose figures overflow).
 struct Survey {
     Traverse entered;
-    Traverse adjusted;  ///< by the compass rule; closes on the point of beginning
-    double perimeter = 0;
+    Traverse adjusted;         ///< by the compass rule; closes on the point of beginning
+    double perimeter = 0;      ///< feet along the courses, a curve along its arc
     double area = 0;           ///< square feet, of the outline as entered
     double adjusted_area = 0;  ///< square feet
-    double tolerance = 0;      ///< ContactTolerance(perimeter)
-    /// Of the courses as entered; with one, the areas are the net of the
-    /// loops, each loop's area signed by the way it runs.
+    /// The curves as adjusted, course by course (nothing for a straight one).
+    std::vector<std::optional<Curve>> adjusted_curves;
+    double tolerance = 0;  ///< ContactTolerance(perimeter)
+    /// Of the courses as entered, a curve along its arc; with one, the
+    /// areas are the net of the loops, each loop's area signed by the way
+    /// it runs.
     std::optional<Contact> contact;
 
     /// From the end of the last course back to the point of beginning.
@@ -138,7 +144,7 @@ Traverse Walk(const std::vector<Course>& courses);
 
 /// The compass (Bowditch) rule: each course's latitude and departure take
 /// the share of the misclosure that its length is of the perimeter, with
-/// the opposite sign.
+/// the opposite sign; a curve's chord is moved by the share of its arc.
 Traverse CompassRule(const std::vector<Course>& courses, const Traverse& entered, double perimeter);
 
 Survey Measure(const std::vector<Course>& courses);

@@ -10,7 +10,7 @@
 
 #include "support.h"
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && defined(PARCEL_TESTS_HAVE_ICONV_MODULES)
 #include <iconv.h>
 #endif
 
@@ -258,6 +258,10 @@ TEST(ParcelNotation, RefusesWhatNoDeedWritesAtItsColumn)
         {"n54.1446w308.06", "line 2, column 9: no blank after the bearing: n54.1446w308.06"},
         {"N 54.5\xC2\xB0 E 1",
          "line 2, column 5: decimals of degrees or minutes: write minutes and seconds: N 54.5\xC2\xB0 E 1"},
+        {"N 54\xC2\xB0"
+         "14.5' E 1",
+         "line 2, column 8: decimals of degrees or minutes: write minutes and seconds: N 54\xC2\xB0"
+         "14.5' E 1"},
         {"N 14' 54\xC2\xB0 E 1",
          "line 2, column 9: the degrees, minutes and seconds out of order: N 14' 54\xC2\xB0 E 1"},
         {"n10e 308.06x", "line 2, column 6: not a distance: 308.06x"},
@@ -315,7 +319,7 @@ TEST(ParcelNotation, NamesTheLikelyEncodingOfAFileNotInUtf8)
     EXPECT_EQ(written.substr(0, written.find('\n')), "# adjusted by the compass rule: Caf\\xe9 Lot");
 }
 
-#if defined(__GLIBC__) && !defined(PARCEL_TEST_NO_GCONV)
+#if defined(__GLIBC__) && defined(PARCEL_TESTS_HAVE_ICONV_MODULES)
 // Every byte that is not UTF-8 alone, named as the C library's iconv
 // converts it from Windows-1252 (Latin-1 from 0xA0 on), or with no
 // character where Windows-1252 has none.

@@ -1709,6 +1709,19 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
         {"hostile-name" + hostile, "n0e 10\nn90e 10\ns45w 14.14\n", {}},
         {"tiny", "n0e 0.1\nn90e 0.1\ns45w 0.14\n", {}},
         {"straight", "# a corner of 180 degrees\nn0e 50\nn0e 50\nn90e 100\ns45w 141.42\n", {}},
+        {"curves",
+         "# a rounded corner and a cut one\nn0e 80\ncurve right 20 delta 90.0000\nn90e 60\n"
+         "curve left 20 delta 90°00'00\" S 45°00'00\" E\ns0e 80\ns90w 100\n",
+         {}},
+        {"curves-entered", "n0e 80\ncurve right 20 31.42\nn90e 80.01\ns0e 100\ns90w 100\n", {"--no-adjust"}},
+        {"major-arc", "n90e 100\ncurve left 50 delta 270.0000\nn0e 50\ns90w 40\n", {}},
+        {"bow-tie", "n45e 141.42\ns0e 100\nn45w 141.42\ns0e 100\n", {}},
+        // Courses too short for their labels: numbered, with a line table
+        // and a curve table beside the parcel.
+        {"tables",
+         "n0e 200\nn90e 240\ns21.1821e 16.51\ns21.1821w 16.51\ns21.1821e 16.51\ns21.1821w 16.51\ns0e 114.25\n"
+         "curve right 60 12\ncurve left 60 12\ns89.5427w 237.61\n",
+         {}},
     };
     for (const auto& c : cases) {
         const std::string drawing = Path("drawing" + std::to_string(&c - cases) + ".svg");
@@ -1736,9 +1749,48 @@ TEST_F(ParcelProgram, DrawingIsWellFormedAndRenders)
         EXPECT_EQ(rendered->status, 0) << c.name << ": " << rendered->err;
         EXPECT_EQ(rendered->err, "") << c.name;
         EXPECT_EQ(Bytes(image).substr(0, 4), "\x89PNG") << c.name;
+        // Each curve drawn as an arc, in the outline as entered.
+        std::ptrdiff_t curves = 0;
+        for (std::size_t at = c.courses.find("\ncurve "); at != std::string::npos;
+             at = c.courses.find("\ncurve ", at + 1)) {
+            ++curves;
+        }
+        const std::smatch entered = [&svg] {
+            std::smatch match;
+            std::regex_search(svg, match, std::regex("id=\"entered\" (d|points)=\"([^\"]*)\""));
+            return match;
+        }();
+        ASSERT_FALSE(entered.empty()) << c.name;
+        const std::string outline = entered[2].str();
+        EXPECT_EQ(std::count(outline.begin(), outline.end(), 'A'), curves) << c.name << ": " << outline;
     }
 }
 #endif
+
+TEST_F(ParcelProgram, HelpAndReadmeShowCurveLinesThatRead)
+{
+    const Outcome help = RunParcel("--help");
+    std::vector<std::string> lines;
+    const std::regex shown_in_help("\n  (curve [^\n]*)");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), shown_in_help); it != std::sregex_iterator();
+         ++it) {
+        lines.push_back((*it)[1].str());
+    }
+    EXPECT_EQ(lines.size(), 2U) << help.out;
+    const std::string readme = Slurp(PARCEL_README);
+    const std::regex shown_in_readme("`(curve [^`]*)`");
+    const std::size_t from_help = lines.size();
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), shown_in_readme); it != std::sregex_iterator();
+         ++it) {
+        lines.push_back(std::regex_replace((*it)[1].str(), std::regex("\n"), " "));
+    }
+    EXPECT_EQ(lines.size() - from_help, 2U) << "the README's curve lines";
+    for (const std::string& line : lines) {
+        const Outcome run = RunParcel({"--closure", "0", WriteFile("curve.txt", "n0e 100\n" + line + "\ns90w 100\n")});
+        EXPECT_EQ(run.status, 0) << line << ": " << run.err;
+        EXPECT_NE(run.out.find("#  curve  radius ft"), std::string::npos) << line << '\n' << run.out;
+    }
+}
 
 TEST_F(ParcelProgram, ReadmeShowsTheCommittedDrawing)
 {

@@ -22,6 +22,7 @@
 #include "courses.h"
 #include "drawing.h"
 #include "figures.h"
+#include "parcel_text.h"
 #include "report.h"
 #include "shown_text.h"
 #include "svg_text.h"
@@ -32,36 +33,10 @@ namespace {
 using parcel::BadInput;
 using parcel::Point;
 
-parcel::Parcel Read(const std::string& text)
-{
-    std::istringstream in(text);
-    return parcel::ReadParcel(in);
-}
-
-std::string ReportOf(const std::string& text, parcel::ReportParts parts = {true, true, 0})
-{
-    const parcel::Parcel p = Read(text);
-    std::ostringstream out;
-    parcel::Report(out, p, parcel::Measure(p.courses), parts);
-    return out.str();
-}
-
-/// The message of the BadInput that reading `text` throws, or "".
-std::string Refusal(const std::string& text)
-{
-    try {
-        const parcel::Parcel p = Read(text);
-        parcel::Measure(p.courses);
-    } catch (const BadInput& error) {
-        return error.what();
-    }
-    return "";
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using parcel_test::Contains;
+using parcel_test::Read;
+using parcel_test::Refusal;
+using parcel_test::ReportOf;
 
 // Four courses due north, east, south and west, whose latitudes and
 // departures are plain numbers:
@@ -366,6 +341,10 @@ TEST(ParcelContacts, NameThePairAndTheKind)
         {"doubling back", {{100, 0}, {100, 100}, {100, 40}, {0, 40}, {0, 0}}, "overlap 2 3"},
         // Course 4 lies along course 1 without sharing a corner with it.
         {"along a course", {{100, 0}, {100, 50}, {80, 0.003}, {20, 0.003}, {0, 50}, {0, 0}}, "overlap 1 4"},
+        // Course 4 runs along course 1 for 0.008 ft, more than the tolerance.
+        {"along a course for a little more than the tolerance",
+         {{100, 0}, {100, 50}, {50.004, 0.003}, {49.996, 0.003}, {0, 50}, {0, 0}},
+         "overlap 1 4"},
         // Corner 4 stops 0.004 ft short of course 1, and 0.006 ft.
         {"near miss within",
          {{200, 0}, {200, 100}, {100, 100}, {100, 0.004}, {50, 100}, {0, 100}, {0, 0}},
@@ -376,6 +355,11 @@ TEST(ParcelContacts, NameThePairAndTheKind)
          {{200, 0}, {200, 100}, {100, 100}, {100, -0.004}, {50, 100}, {0, 100}, {0, 0}},
          "touch 1 4"},
         {"crossing", {{200, 0}, {200, 100}, {100, 100}, {100, -0.006}, {50, 100}, {0, 100}, {0, 0}}, "cross 1 4"},
+        // A traverse that does not close, its point of beginning 0.004 ft east
+        // of course 4, due south: no course before the first to stand for it.
+        {"the start of an open traverse beside a course",
+         {{100, 0}, {100, 100}, {-0.004, 100}, {-0.004, -50}, {1, -40}},
+         "touch 1 4"},
         // Corner 5 0.004 ft west of course 2, due north: found across the gap east and west.
         {"near miss beside a meridian",
          {{100, 0}, {100, 100}, {0, 100}, {0, 60}, {99.996, 50}, {0, 40}, {0, 0}},
@@ -730,6 +714,34 @@ TEST(ParcelBlunders, EveryKindOfSingleBlunderIsNamed)
         }
         EXPECT_GE(named, 95) << kinds[kind] << ":\n" << missed;
     }
+}
+
+TEST(ParcelBlunders, TranspositionsSwapNeighbouringDigitsAndNeverMakeALeadingZero)
+{
+    const struct {
+        const char* name;
+        double feet;
+        std::vector<double> swapped;
+    } cases[] = {
+        {"the header's example", 380.06, {830.06, 308.06, 380.60}},
+        // "038.06" is no way to write 38.06 ft: not a transposition.
+        {"a zero second", 308.06, {380.06, 308.60}},
+        {"a zero second of two digits", 50.12, {50.21}},
+        {"a zero first", 0.5, {}},
+        {"digits alike", 11.11, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parcel::Transpositions(c.feet), c.swapped) << c.name;
+    }
+    // Of several transpositions that each close within the standard, the
+    // one that closes best: 5,001.12 (exactly) for the typed 5,010.12, not
+    // 5,100.12 (99 ft short) or 5,010.21.
+    const parcel::Parcel p = Read("n0e 5010.12\nn90e 250000\ns0e 5001.12\nn90w 250000\n");
+    const std::vector<parcel::Blunder> blunders = parcel::Measure(p.courses).LikeliestBlunders(p.courses, 5000);
+    ASSERT_FALSE(blunders.empty());
+    EXPECT_EQ(blunders[0].course, 0U);
+    EXPECT_TRUE(blunders[0].transposed);
+    EXPECT_EQ(blunders[0].feet, 5001.12);
 }
 
 TEST(ParcelBlunders, NameBothOfTwoThatExplainTheMisclosureAlike)
@@ -1455,6 +1467,10 @@ TEST(ParcelDrawing, SaysAParcelThatClosesExactlyDoesSo)
     const std::string gap = parcel::Drawing(open, parcel::Measure(open.courses), "open", true);
     EXPECT_FALSE(Contains(gap, "closes exactly"));
     EXPECT_TRUE(Contains(gap, "gap drawn at 1,000 times its size")) << gap;
+    // A gap of 60 ft, larger than its box: drawn smaller, and said so.
+    const parcel::Parcel wide = Read("n0e 100\nn90e 100\ns0e 100\nn90w 40\n");
+    const std::string smaller = parcel::Drawing(wide, parcel::Measure(wide.courses), "wide", true);
+    EXPECT_TRUE(Contains(smaller, "gap drawn at 0.20 times its size")) << smaller;
 }
 
 /// The drawing's corner numbers: each text of the corners' size, in bold.
