@@ -11,7 +11,7 @@ set(good_listing
   "drwxr-xr-x root/root         0 2026-01-01 00:00 ./usr/\n"
   "drwxr-xr-x root/root         0 2026-01-01 00:00 ./usr/lib/debug/.build-id/02/\n"
   "-rw-r--r-- root/root    199736 2026-01-01 00:00 ./usr/lib/debug/.build-id/02/7987.debug\n"
-  "lrwxrwxrwx root/root         0 2026-01-01 00:00 ./usr/lib/libX.so.1 -> libX.so.1.0.0\n")
+  "lrwxrwxrwx root/root         0 2026-01-01 00:00 ./usr/lib/libX.so.1 -> libX.so.1.2.3\n")
 string(CONCAT good_listing ${good_listing})
 set(system_depends libc6 libstdc++6 libgcc-s1)
 

@@ -38,7 +38,9 @@ run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${build}" ${options} -DCMAKE_INSTALL
 expect_cached_lib("${build}" "-DCMAKE_INSTALL_LIBDIR=lib")
 run(${CMAKE_COMMAND} --build "${build}" --parallel 4)
 run(${CMAKE_COMMAND} --install "${build}" --prefix "${prefix}")
-foreach(file lib/libBuildingShared.so.1.0.0 lib/libBuildingShared.so lib/libCorvaneM02.so.1.0.0
+# The libraries' file names, the build's own (from project()).
+include("${build}/release_facts.cmake")
+foreach(file lib/${LIBRARY_FILE} lib/libBuildingShared.so lib/libCorvaneM02.so.${HOST_VERSION}
              lib/cmake/BuildingShared/BuildingSharedConfig.cmake lib/pkgconfig/buildingshared.pc)
   if(NOT EXISTS "${prefix}/${file}")
     file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
@@ -55,7 +57,8 @@ get_filename_component(cmake_bin "${CMAKE_COMMAND}" DIRECTORY)
 run("${cmake_bin}/cpack" -G DEB -B "${WORK_DIR}/packages" --config "${build}/CPackConfig.cmake")
 file(GLOB runtime "${WORK_DIR}/packages/libbuildingshared1_*.deb")
 run(dpkg-deb --contents "${runtime}")
-if(NOT output MATCHES " \\./usr/lib/libBuildingShared\\.so\\.1\\.0\\.0\n")
+string(REPLACE "." "\\." file_pattern "${LIBRARY_FILE}")
+if(NOT output MATCHES " \\./usr/lib/${file_pattern}\n")
   message(FATAL_ERROR "-DCMAKE_INSTALL_LIBDIR=lib: libbuildingshared1 holds\n${output}")
 endif()
 file(GLOB debs "${WORK_DIR}/packages/*.deb")

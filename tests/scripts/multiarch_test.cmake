@@ -61,7 +61,9 @@ foreach(deb IN LISTS amd64_debs)
     endif()
   endforeach()
 endforeach()
-foreach(file usr/lib/x86_64-linux-gnu/libBuildingShared.so.1.0.0 usr/lib/aarch64-linux-gnu/libBuildingShared.so.1.0.0
+# The library's file name, the build's own (from project()).
+include("${BUILD_DIR}/release_facts.cmake")
+foreach(file usr/lib/x86_64-linux-gnu/${LIBRARY_FILE} usr/lib/aarch64-linux-gnu/${LIBRARY_FILE}
              usr/lib/x86_64-linux-gnu/libBuildingShared.so usr/lib/aarch64-linux-gnu/libBuildingShared.so
              usr/include/BuildingShared/UnitConverter.h)
   if(NOT EXISTS "${root}/${file}")

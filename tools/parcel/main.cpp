@@ -8,7 +8,6 @@
 // does.
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -44,7 +43,7 @@ std::optional<parcel::Parcel> Read(const std::string& path, std::string& message
         return parcel::ReadParcel(in);
     }
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = parcel::OpenToRead(path);
     if (file == nullptr) {
         const int reason = errno;
         message = "cannot read " + parcel::Shown(path);
@@ -89,7 +88,7 @@ std::vector<Output> Texts(const Options& options, const parcel::Parcel& parcel, 
     if (options.svg) {
         // Untitled, the drawing takes the file's name, without its folders.
         const std::string base =
-            options.path == kStandardInput ? name : std::filesystem::path(options.path).filename().string();
+            options.path == kStandardInput ? name : parcel::Utf8Name(parcel::FilePath(options.path).filename());
         output(*options.svg, parcel::Drawing(parcel, survey, base, options.parts.adjust));
     }
     if (options.adjusted_courses) {
@@ -185,7 +184,8 @@ int Run(const Options& options)
 int main(int argc, char** argv)
 {
     parcel::HandleSignals();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    parcel::UseUtf8Console();
+    const std::vector<std::string> args = parcel::Arguments(argc, argv);
     if (parcel::AsksForHelp(args)) {
         try {
             parcel::WriteStandardOutput(std::string(parcel::kUsage) + '\n' + parcel::kHelp);

@@ -1,5 +1,6 @@
-// The temporary file, its commit and the signals that remove it; the one
-// place with POSIX and Windows branches.
+// The temporary file, its commit and the signals that remove it, and the
+// program's arguments and file names as UTF-8; the one place with POSIX and
+// Windows branches.
 #include "output_file.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -56,8 +58,8 @@ Slot temporaries[kMostTemporaries];  // NOLINT(cppcoreguidelines-avoid-non-const
 /// The target's folder, as a prefix for a name in it: "" or "folder/".
 std::string FolderOf(const std::string& path)
 {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? "" : (folder / "").string();
+    const std::filesystem::path folder = FilePath(path).parent_path();
+    return folder.empty() ? "" : Utf8Name(folder / "");
 }
 
 /// A free slot, reserved, with `name` in it; throws if none is free or the
@@ -81,6 +83,27 @@ int Reserve(const std::string& path, const std::string& name)
 #if defined(_WIN32)
 constexpr int kAttempts = 100;  ///< names tried before giving up
 
+/// The console's output code page before UseUtf8Console, to give back.
+UINT console_page = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): for the exit's handler
+
+extern "C" void GiveBackConsolePage()
+{
+    SetConsoleOutputCP(console_page);
+}
+
+/// `text`, UTF-16, as UTF-8.
+std::string Utf8(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) {
+        return "";
+    }
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.pop_back();  // its NUL
+    return utf8;
+}
+
 /// Windows ends a console program without a handler that could remove its
 /// files: nothing to hold. (Not trivial, so that a variable of it counts
 /// as used.)
@@ -103,8 +126,8 @@ int CreateExclusive(const std::string& path, int& slot)
             FolderOf(path) + kTemporaryStem + std::to_string(_getpid()) + "-" + std::to_string(attempt) + ".tmp";
         slot = Reserve(path, name);
         int fd = -1;
-        error = _sopen_s(&fd, temporaries[slot].name, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW,
-                         _S_IREAD | _S_IWRITE);
+        error = _wsopen_s(&fd, FilePath(temporaries[slot].name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
+                          _SH_DENYRW, _S_IREAD | _S_IWRITE);
         if (error == 0) {
             temporaries[slot].state = kHoldsFile;
             return fd;
@@ -131,7 +154,7 @@ int CloseFile(int fd)
 
 bool Rename(const char* temporary, const std::string& path)
 {
-    return MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(FilePath(temporary).c_str(), FilePath(path).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 std::string RenameError()
@@ -155,7 +178,7 @@ std::string SyncFolder(const std::string& /*path*/)
 std::string WriteRefusal(const std::string& path)
 {
     std::error_code error;
-    const auto permissions = std::filesystem::status(path, error).permissions();
+    const auto permissions = std::filesystem::status(FilePath(path), error).permissions();
     return !error && (permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none
                ? "it is read-only: not replaced"
                : "";
@@ -166,12 +189,12 @@ std::string WriteRefusal(const std::string& path)
 bool SameFile(const std::string& one, const std::string& other)
 {
     std::error_code error;
-    if (std::filesystem::equivalent(one, other, error) && !error) {
+    if (std::filesystem::equivalent(FilePath(one), FilePath(other), error) && !error) {
         return true;
     }
     const auto full = [](const std::string& path) {
         std::error_code ignored;
-        return std::filesystem::absolute(path, ignored).lexically_normal();
+        return std::filesystem::absolute(FilePath(path), ignored).lexically_normal();
     };
     return full(one) == full(other);
 }
@@ -191,8 +214,8 @@ bool IsStandardOutput(const std::string& path)
     if (!FileIndex(GetStdHandle(STD_OUTPUT_HANDLE), out)) {
         return false;
     }
-    HANDLE target = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE target = CreateFileW(FilePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION index{};
     const bool same = FileIndex(target, index) && index.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
                       index.nFileIndexHigh == out.nFileIndexHigh && index.nFileIndexLow == out.nFileIndexLow;
@@ -402,7 +425,7 @@ FileIdentity IdentityOf(const std::string& path)
     } else {
         const std::string folder = FolderOf(path);
         if (stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
-            identity = {status.st_dev, status.st_ino, std::filesystem::path(path).filename().string(), true};
+            identity = {status.st_dev, status.st_ino, Utf8Name(FilePath(path).filename()), true};
         }
     }
     return identity;
@@ -434,7 +457,7 @@ void Remove(int slot)
 {
     const SignalsHeld held;
     std::error_code ignored;
-    std::filesystem::remove(temporaries[slot].name, ignored);
+    std::filesystem::remove(FilePath(temporaries[slot].name), ignored);
     temporaries[slot].state = kFree;
 }
 
@@ -443,14 +466,14 @@ void Remove(int slot)
 void RequireReplaceable(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(FilePath(path), error);
     if (!std::filesystem::exists(status)) {
         return;
     }
     if (!std::filesystem::is_regular_file(status)) {
         Fail(path, "not a regular file");
     }
-    const std::uintmax_t names = std::filesystem::hard_link_count(path, error);
+    const std::uintmax_t names = std::filesystem::hard_link_count(FilePath(path), error);
     if (!error && names > 1) {
         Fail(path,
              "it has " + std::to_string(names) + " names (hard links), which a new file would part: not replaced");
@@ -582,5 +605,58 @@ void HandleSignals()
     }
 #endif
 }
+
+std::filesystem::path FilePath(const std::string& name)
+{
+    return {std::u8string(name.begin(), name.end())};
+}
+
+std::string Utf8Name(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
+#if defined(_WIN32)
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return {argv + 1, argv + argc};
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(Utf8(wide[i]));
+    }
+    LocalFree(static_cast<HLOCAL>(wide));
+    return arguments;
+}
+
+void UseUtf8Console()
+{
+    console_page = GetConsoleOutputCP();  // 0 without a console
+    if (console_page != 0 && console_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) {
+        static_cast<void>(std::atexit(GiveBackConsolePage));
+    }
+}
+
+std::FILE* OpenToRead(const std::string& name)
+{
+    return _wfopen(FilePath(name).c_str(), L"rb");
+}
+#else
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    return {argv + 1, argv + argc};
+}
+
+void UseUtf8Console() {}
+
+std::FILE* OpenToRead(const std::string& name)
+{
+    return std::fopen(name.c_str(), "rb");
+}
+#endif
 
 }  // namespace parcel

@@ -7,6 +7,8 @@
 // program removes the temporary files first.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,5 +66,25 @@ void RequireOneOutputEach(const std::vector<std::string>& paths);
 /// folder. A fault of the program itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE,
 /// SIGABRT, SIGTRAP, SIGSYS) is left to the default too.
 void HandleSignals();
+
+/// The program's arguments after its own name, as UTF-8 on every system.
+/// On Windows they come from the wide command line: `argv` holds them in
+/// the ANSI code page, with a letter outside it made '?'.
+std::vector<std::string> Arguments(int argc, char** argv);
+
+/// Has a Windows console show the program's messages, written as UTF-8, as
+/// UTF-8 (its code page is given back at exit); nothing elsewhere.
+void UseUtf8Console();
+
+/// The file that `name`, UTF-8, names: on Windows its wide name (a narrow
+/// one would be read in the ANSI code page), elsewhere its bytes.
+std::filesystem::path FilePath(const std::string& name);
+
+/// The name of `path` as UTF-8, as FilePath takes it.
+std::string Utf8Name(const std::filesystem::path& path);
+
+/// The file `name` (UTF-8) opened to read, in binary; nullptr, with errno
+/// saying why, if it cannot be.
+std::FILE* OpenToRead(const std::string& name);
 
 }  // namespace parcel

@@ -24,6 +24,7 @@
 #include "drawing.h"
 #include "figures.h"
 #include "labels.h"
+#include "output_file.h"
 #include "parcel_text.h"
 #include "traverse.h"
 
@@ -37,7 +38,7 @@ using parcel_test::Read;
 
 std::string Slurp(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(parcel::FilePath(path), std::ios::binary);  // UTF-8, as CMake gives it
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -162,10 +162,25 @@ struct Outcome {
     int signal = 0;  ///< the signal that ended it, if one did
 };
 
+/// The file that `path` names: every path of the test, and those that CMake
+/// gives it, are UTF-8, which Windows' narrow file functions would read in
+/// the ANSI code page instead.
+std::filesystem::path Native(const std::string& path)
+{
+    return {std::u8string(path.begin(), path.end())};
+}
+
+/// A file's name as UTF-8.
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
 // A file's text; on Windows, read in text mode, its line ends become "\n".
 std::string Slurp(const std::string& path, std::ios::openmode mode = std::ios::in)
 {
-    std::ifstream in(path, mode);
+    std::ifstream in(Native(path), mode);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -182,8 +197,8 @@ std::string Bytes(const std::string& path)
 HANDLE Inheritable(const std::string& path)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateFileW(Native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 #endif
 
@@ -237,7 +252,7 @@ protected:
         for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
             std::error_code error;
             const std::string candidate = stem + std::to_string(attempt);
-            if (std::filesystem::create_directory(candidate, error)) {
+            if (std::filesystem::create_directory(Native(candidate), error)) {
                 dir_ = candidate + "/";
             }
         }
@@ -248,7 +263,7 @@ protected:
     {
         if (!dir_.empty()) {
             std::error_code ignored;
-            std::filesystem::remove_all(dir_, ignored);
+            std::filesystem::remove_all(Native(dir_), ignored);
         }
     }
 
@@ -267,7 +282,7 @@ protected:
     std::string WriteFile(const std::string& name, const std::string& text) const
     {
         std::string path = Path(name);
-        std::ofstream(path) << text;
+        std::ofstream(Native(path)) << text;
         return path;
     }
 
@@ -283,9 +298,8 @@ protected:
     {
         std::vector<std::string> words;
 #if defined(PARCEL_LAUNCHER)
-        std::istringstream launcher(PARCEL_LAUNCHER);
-        for (std::string word; launcher >> word;) {
-            words.push_back(word);
+        for (const char* word : {PARCEL_LAUNCHER}) {
+            words.emplace_back(word);
         }
 #endif
         words.emplace_back(PARCEL_PROGRAM);
@@ -307,28 +321,30 @@ protected:
 #if defined(_WIN32)
         HANDLE out_file = Inheritable(out);
         HANDLE err_file = Inheritable(err);
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         HANDLE in_file = INVALID_HANDLE_VALUE;
         if (!launch.in.empty()) {
             SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-            in_file = CreateFileA(launch.in.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+            in_file = CreateFileW(Native(launch.in).c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         }
         startup.hStdInput = launch.in.empty() ? GetStdHandle(STD_INPUT_HANDLE) : in_file;
         startup.hStdOutput = out_file;
         startup.hStdError = err_file;
-        std::string command = "\"" PARCEL_PROGRAM "\"";
+        // A wide command line: the program's path and the arguments hold
+        // letters of any script.
+        std::wstring command = L"\"" + Native(PARCEL_PROGRAM).wstring() + L"\"";
         for (const std::string& argument : arguments) {
-            command += " \"" + argument + "\"";
+            command += L" \"" + Native(argument).wstring() + L"\"";
         }
         PROCESS_INFORMATION process{};
         // Under Wine a start can fail now and then while many programs start
         // at once; it is tried again a few times before the test fails.
         BOOL started = FALSE;
         for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-            started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+            started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                      &process);
             if (!started) {
                 Sleep(200);
@@ -515,8 +531,8 @@ std::vector<std::pair<std::string, std::string>> OutlinePoints(const std::string
 std::vector<std::string> Listing(const std::string& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(Native(folder))) {
+        names.push_back(Utf8(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -753,6 +769,39 @@ TEST_F(ParcelProgram, WritesTheDrawingInTheRepository)
     EXPECT_EQ(Listing(dir_name()),
               (std::vector<std::string>{"parcel.svg", "parcel1.err", "parcel1.out", "parcel2.err", "parcel2.out"}))
         << "no temporary file left";
+}
+
+TEST_F(ParcelProgram, ReadsAndWritesFilesOfNamesInAnyScript)
+{
+    // Letters of several scripts, more than any one ANSI code page holds,
+    // and spaces, in the folder and in every file's name: read, written,
+    // shown in the drawing's title and in a message as the user wrote them.
+    const std::string folder = Path("Ünïcode Ωμέγα папка 図");
+    ASSERT_TRUE(std::filesystem::create_directory(Native(folder)));
+    // No comment: the drawing takes the file's name for its title.
+    const std::string square = "n0e 100\nn90e 100\ns0e 100\nn90w 100\n";
+    const std::string input = folder + "/Parzelle Ä Ω д 図.txt";
+    std::ofstream(Native(input)) << square;
+    const std::string drawing = folder + "/Zeichnung ß λ ж.svg";
+    const std::string adjusted = folder + "/ausgeglichen ü π я.txt";
+    const Outcome run = RunParcel({"--svg", drawing, "--adjusted-courses", adjusted, input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string plain = WriteFile("plain.txt", square);
+    const Outcome plain_run = RunParcel({"--adjusted-courses", Path("plain-adjusted.txt"), plain});
+    ASSERT_EQ(plain_run.status, 0) << plain_run.err;
+    EXPECT_EQ(run.out, plain_run.out) << "the same report";
+    EXPECT_EQ(Bytes(adjusted), Bytes(Path("plain-adjusted.txt")));
+    EXPECT_NE(Bytes(drawing).find("<title>Parzelle Ä Ω д 図.txt</title>"), std::string::npos)
+        << Bytes(drawing).substr(0, 400);
+    EXPECT_EQ(Listing(folder),
+              (std::vector<std::string>{"Parzelle Ä Ω д 図.txt", "Zeichnung ß λ ж.svg", "ausgeglichen ü π я.txt"}))
+        << "no temporary file left";
+
+    const std::string missing = folder + "/fehlt ö Ω.txt";
+    const Outcome refused = RunParcel(missing);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("cannot read " + missing), std::string::npos) << refused.err;
 }
 
 TEST_F(ParcelProgram, WritesToStandardOutputInPlaceOfTheReport)
