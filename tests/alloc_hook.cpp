@@ -11,15 +11,6 @@
 #include <windows.h>
 #endif
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ALLOC_HOOK_UNAVAILABLE 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define ALLOC_HOOK_UNAVAILABLE 1
-#endif
-
 namespace alloc_hook {
 namespace {
 thread_local long allocations = 0;
@@ -79,7 +70,7 @@ const bool redirected = RedirectMallocOf("libstdc++-6.dll");
 
 bool Available()
 {
-#if defined(ALLOC_HOOK_UNAVAILABLE)
+#if !BUILDINGSHARED_ALLOC_HOOK
     return false;
 #elif defined(_WIN32)
     return redirected;
@@ -104,7 +95,7 @@ FailAllocations::~FailAllocations()
 }
 }  // namespace alloc_hook
 
-#if !defined(ALLOC_HOOK_UNAVAILABLE)
+#if BUILDINGSHARED_ALLOC_HOOK
 void* operator new(std::size_t size)
 {
     if (alloc_hook::failing) {

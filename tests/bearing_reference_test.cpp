@@ -11,8 +11,8 @@
 // binds the library's call to it).
 //
 // On Windows the C runtime has no per-thread locales, no locale with a
-// two-byte separator and none of the made ones: those cases are skipped
-// there, each with its reason.
+// two-byte separator and none of the made ones: those cases are not made
+// there (ApplicableCases), so that every case that exists is compared.
 #include <BuildingShared/UnitConverter.h>
 
 #include <gtest/gtest.h>
@@ -290,26 +290,6 @@ class BearingAgainstReference : public testing::TestWithParam<LocaleCase> {
 protected:
     void SetUp() override
     {
-        // What this runtime cannot have at all is skipped, in CI too; a
-        // locale that could be installed and is not fails there.
-        if (GetParam().scope == LocaleScope::Thread && !testing_support::kThreadLocales) {
-            // The request is refused and leaves the process's locale as it
-            // was (BearingLocale.FollowsEachThreadsLocale checks the
-            // operations there); nothing is left to compare.
-            const char* const before = std::setlocale(LC_ALL, nullptr);
-            const std::string process_locale = before != nullptr ? before : "";
-            EXPECT_FALSE(testing_support::ThreadLocale(GetParam().name).ok());
-            const char* const after = std::setlocale(LC_ALL, nullptr);
-            EXPECT_EQ(after != nullptr ? after : "", process_locale);
-            GTEST_SKIP() << testing_support::kWhyNoThreadLocales;
-        }
-        if (std::strcmp(GetParam().name, testing_support::kTwoByteSeparatorLocale) == 0 &&
-            !testing_support::kTwoByteSeparator) {
-            GTEST_SKIP() << testing_support::kWhyNoTwoByteSeparator;
-        }
-        if ((GetParam().made_for_tests || GetParam().made_at_run_time) && !testing_support::kMadeLocales) {
-            GTEST_SKIP() << testing_support::kWhyNoMadeLocales;
-        }
         std::string name = GetParam().name;
 #if !defined(_WIN32)
         if (GetParam().made_at_run_time) {
@@ -724,10 +704,15 @@ TEST_P(BearingAgainstReference, ReadsBackWhatItWrites)
     ExpectNoMismatch();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, BearingAgainstReference,
-    testing::Values(
-        LocaleCase{"C", LocaleScope::Process, "."}, LocaleCase{"C", LocaleScope::Thread, "."},
+/// Every case, less those that this C runtime cannot have at all: a thread
+/// locale, the two-byte separator, a locale that the build makes
+/// (locales.h). A locale that could be installed and is not stays, and
+/// fails in continuous integration.
+std::vector<LocaleCase> ApplicableCases()
+{
+    const LocaleCase all[] = {
+        LocaleCase{"C", LocaleScope::Process, "."},
+        LocaleCase{"C", LocaleScope::Thread, "."},
         LocaleCase{testing_support::kCommaLocale, LocaleScope::Process, ","},
         LocaleCase{testing_support::kCommaLocale, LocaleScope::Thread, ","},
         LocaleCase{testing_support::kTwoByteSeparatorLocale, LocaleScope::Process, "\xd9\xab"},
@@ -749,7 +734,21 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"nine U+066B", LocaleScope::Thread, kLongSeparator, false, WriterReference::Printf, true},
         // Several bytes, the first of them one that strtod reads (a sign):
         // the fast reader leaves the texts with it to strtod.
-        LocaleCase{"minus U+00B7", LocaleScope::Thread, kMinusDotSeparator, false, WriterReference::Printf, true}),
-    CaseName);
+        LocaleCase{"minus U+00B7", LocaleScope::Thread, kMinusDotSeparator, false, WriterReference::Printf, true},
+    };
+    std::vector<LocaleCase> cases;
+    for (const LocaleCase& c : all) {
+        const bool runtime_has_it = (c.scope != LocaleScope::Thread || testing_support::kThreadLocales) &&
+                                    (std::strcmp(c.name, testing_support::kTwoByteSeparatorLocale) != 0 ||
+                                     testing_support::kTwoByteSeparator) &&
+                                    (!(c.made_for_tests || c.made_at_run_time) || testing_support::kMadeLocales);
+        if (runtime_has_it) {
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, BearingAgainstReference, testing::ValuesIn(ApplicableCases()), CaseName);
 
 }  // namespace

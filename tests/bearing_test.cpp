@@ -624,13 +624,12 @@ TEST(BearingRoundTrip, WholeDegreesReadBackUnchanged)
     }
 }
 
+#if BUILDINGSHARED_ALLOC_HOOK  // where the allocation hook takes operator new's place
 // Neither operation allocates, so memory running out cannot reach them: they
 // complete, and write their outputs, as ever.
 TEST(Bearings, DoNotAllocate)
 {
-    if (!alloc_hook::Available()) {
-        GTEST_SKIP() << "the sanitizer's runtime brings its own operator new";
-    }
+    ASSERT_TRUE(alloc_hook::Available()) << "the allocation hook is not in place";
     Utf8String out("a long text that the writer must replace and release");
     double angle = kUntouched;
     int status = -1;
@@ -643,6 +642,7 @@ TEST(Bearings, DoNotAllocate)
     EXPECT_EQ(status, kOk);
     EXPECT_TRUE(SameDouble(angle, 0.7765987950853104));
 }
+#endif
 
 using testing_support::kCommaLocale;
 

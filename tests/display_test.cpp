@@ -325,13 +325,12 @@ TEST(NumberDisplay, HugeValuesShowTheirExactDigits)
 // The text follows no locale, not even one whose decimal separator is a
 // digit: glibc's "%.0f" there drops a last digit equal to the separator
 // (2^64 read 1,844,674,407,370,955,161.00 under "6"), for the process's
-// locale and for a thread's own.
+// locale and for a thread's own. (Such locales are the build's own, made
+// for every runtime but Windows'.)
+#if BUILDINGSHARED_MADE_LOCALES
 TEST(NumberDisplay, IsTheCLocalesTextUnderADigitSeparator)
 {
     using testing_support::LocaleScope;
-    if (!testing_support::kMadeLocales) {
-        GTEST_SKIP() << testing_support::kWhyNoMadeLocales;
-    }
     constexpr double kMax = std::numeric_limits<double>::max();
     const double values[] = {
         18446744073709551616.0, 1e20, kMax, -18446744073709551616.0, -1e20, -kMax, -9.5e21, 1234567.891, -0.004};
@@ -388,12 +387,13 @@ TEST(NumberDisplay, IsTheCLocalesTextUnderADigitSeparator)
         }
     }
 }
+#endif
 
+// (Made where the allocation hook takes operator new's place.)
+#if BUILDINGSHARED_ALLOC_HOOK
 TEST(NumberDisplay, ShortTextsAllocateNothing)
 {
-    if (!alloc_hook::Available()) {
-        GTEST_SKIP() << "the sanitizer's runtime brings its own operator new";
-    }
+    ASSERT_TRUE(alloc_hook::Available()) << "the allocation hook is not in place";
     for (const double value : {0.0, 1234567.89, -123456789.99, 999999999.99, kNaN, -kInf}) {
         const long before = alloc_hook::Allocations();
         const std::string::size_type length = UnitConverter::PrepareNumberForDisplay(value).size();
@@ -404,13 +404,12 @@ TEST(NumberDisplay, ShortTextsAllocateNothing)
 
 TEST(NumberDisplay, AllocationFailurePassesToTheCaller)
 {
-    if (!alloc_hook::Available()) {
-        GTEST_SKIP() << "the sanitizer's runtime brings its own operator new";
-    }
+    ASSERT_TRUE(alloc_hook::Available()) << "the allocation hook is not in place";
     const alloc_hook::FailAllocations failing;
     EXPECT_THROW(UnitConverter::PrepareNumberForDisplay(1e20), std::bad_alloc);
     EXPECT_THROW(UnitConverter::PrepareNumberForDisplay(-1234567890.5), std::bad_alloc);
     EXPECT_NO_THROW(UnitConverter::PrepareNumberForDisplay(123456789.5));
 }
+#endif
 
 }  // namespace

@@ -76,24 +76,22 @@ constexpr const char* kDigitEightSeparatorLocale = "decimal-eight.UTF-8";
 /// What this C runtime can have: a thread with a locale of its own, a
 /// two-byte decimal separator, the locales that the build makes for the
 /// tests. glibc has all three; msvcrt.dll, the C runtime that MinGW-w64
-/// links, none.
+/// links, none: it has no per-thread locales
+/// (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) gives -1), no locale with
+/// a two-byte separator (its Pashto_Afghanistan has the comma), and only its
+/// own locales, for which the build makes none. The tests of what a runtime
+/// cannot have are not made for it (a test around which
+/// BUILDINGSHARED_MADE_LOCALES is tested, a case list that leaves it out).
 #if defined(_WIN32)
+#define BUILDINGSHARED_MADE_LOCALES 0
 constexpr bool kThreadLocales = false;
 constexpr bool kTwoByteSeparator = false;
-constexpr bool kMadeLocales = false;
 #else
+#define BUILDINGSHARED_MADE_LOCALES 1
 constexpr bool kThreadLocales = true;
 constexpr bool kTwoByteSeparator = true;
-constexpr bool kMadeLocales = true;
 #endif
-
-/// Why msvcrt.dll has none of them, for the tests that it skips.
-constexpr const char* kWhyNoThreadLocales =
-    "msvcrt.dll has no per-thread locales (_configthreadlocale(_ENABLE_PER_THREAD_LOCALE) gives -1)";
-constexpr const char* kWhyNoTwoByteSeparator =
-    "the Windows C runtime has no locale with a two-byte decimal separator (its Pashto_Afghanistan has the comma)";
-constexpr const char* kWhyNoMadeLocales =
-    "the Windows C runtime has only its own locales, none with such a separator; the build makes none for it";
+constexpr bool kMadeLocales = BUILDINGSHARED_MADE_LOCALES != 0;
 
 /// How a test switches locale: for the whole process (setlocale) or for the
 /// calling thread only.

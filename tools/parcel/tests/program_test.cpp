@@ -58,6 +58,13 @@
 #if defined(__SANITIZE_THREAD__)
 #define PARCEL_TEST_THREAD_SANITIZED
 #endif
+// Where a memory limit leaves the program the address space that it needs:
+// not started through a launcher (an emulator or the cross loader needs
+// more), nor with a sanitizer's shadow memory. The tests of running out of
+// memory are made only there.
+#if !defined(PARCEL_LAUNCHER) && !defined(PARCEL_TEST_SANITIZED)
+#define PARCEL_TEST_MEMORY_LIMIT
+#endif
 
 namespace {
 
@@ -126,12 +133,14 @@ const std::vector<std::pair<int, const char*>>& EndingSignals()
 #endif
 
 #if !defined(_WIN32)
+#if defined(PARCEL_TEST_MEMORY_LIMIT)
 Launch WithMemory(long long most)
 {
     Launch launch;
     launch.memory = most;
     return launch;
 }
+#endif
 
 Launch WithFileSize(long long most)
 {
@@ -1010,6 +1019,7 @@ std::string Circle(int n)
     return courses;
 }
 
+#if defined(PARCEL_TEST_MEMORY_LIMIT)
 TEST_F(ParcelProgram, RunningOutOfMemoryWhileReadingGivesAMessageAndExits2)
 {
     if (const char* why = MemoryLimitUnusable()) {
@@ -1119,6 +1129,7 @@ TEST_F(ParcelProgram, RunningOutOfMemoryWhileWritingLeavesEveryTargetAsItWas)
         EXPECT_EQ(short_report.status, 0) << c.name << " with " << too_little << " bytes: " << short_report.err;
     }
 }
+#endif
 
 /// Descriptors that the test closes when it ends.
 class Descriptor {
@@ -1236,11 +1247,9 @@ TEST_F(ParcelProgram, WritesANameOfTheLongestLengthAFolderTakes)
     EXPECT_TRUE(std::filesystem::exists(Path(std::string(static_cast<std::size_t>(most), 'c'))));
 }
 
+#if !defined(PARCEL_TEST_THREAD_SANITIZED)  // whose runtime holds the signal back while the program waits in a write
 TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlantedName)
 {
-#if defined(PARCEL_TEST_THREAD_SANITIZED)
-    GTEST_SKIP() << "ThreadSanitizer's runtime holds the signal back while the program waits in a write";
-#endif
     // The report of a parcel of many courses fills a pipe that the test
     // does not read: the program waits there, its temporary files written,
     // until the signal comes.
@@ -1295,6 +1304,7 @@ TEST_F(ParcelProgram, ASignalMidWayLeavesNoTemporaryAndNeverWritesThroughAPlante
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_NE(Bytes(drawing), "an older drawing");
 }
+#endif
 
 TEST_F(ParcelProgram, ATargetThatCannotBeReplacedAtTheEndIsNamedWithWhatWasWritten)
 {
@@ -1348,6 +1358,7 @@ std::string Repeated(const std::string& text, int times)
     return repeated;
 }
 
+#if !defined(PARCEL_TEST_THREAD_SANITIZED)  // whose runtime holds the signal back while the program waits in a write
 /// Waits until the program started as `pid` has put some of its report in
 /// the pipe `report`, which the test does not read: it waits there, its
 /// temporary files made. False, with its status in `raw`, if it ended
@@ -1377,9 +1388,6 @@ std::string ReadToTheEnd(int report)
 
 TEST_F(ParcelProgram, ASignalIgnoredWhenItStartsStaysIgnored)
 {
-#if defined(PARCEL_TEST_THREAD_SANITIZED)
-    GTEST_SKIP() << "ThreadSanitizer's runtime holds the signal back while the program waits in a write";
-#endif
     // As under nohup (SIGHUP), or as a shell's background job (SIGINT,
     // SIGQUIT): the signal comes while the program waits on its report, and
     // it goes on to write everything.
@@ -1408,6 +1416,7 @@ TEST_F(ParcelProgram, ASignalIgnoredWhenItStartsStaysIgnored)
     }
     EXPECT_EQ(Added(dir_name(), {}).size(), 5U) << "the courses and four drawings, no temporary";
 }
+#endif
 
 TEST_F(ParcelProgram, EachOutputGoesToAFileOfItsOwn)
 {
