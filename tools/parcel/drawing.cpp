@@ -78,9 +78,6 @@ std::string PathOf(const Traverse& traverse, const std::vector<std::optional<Cur
     return text;
 }
 
-/// The title's characters at most (input_text.h's kLongestTitle, for a
-/// file's name too), so that the page stays paper-sized (at most 10 inches).
-constexpr std::size_t kMostTitleCharacters = kLongestTitle;
 constexpr double kTitlePoints = 11;
 /// The width of a title's character, in ems of its bold type: an average
 /// character's, a wide one's (CJK, full-width forms) twice that.
@@ -114,7 +111,9 @@ DrawingPage::DrawingPage(const Parcel& parcel, const Survey& survey, const std::
     : parcel_(parcel),
       survey_(survey),
       adjusted_(adjusted),
-      title_(Excerpt(parcel.title.empty() ? name : parcel.title, kMostTitleCharacters))
+      // A file's name is kept to a title's characters too, so that the page
+      // stays paper-sized (at most 10 inches).
+      title_(Excerpt(parcel.title.empty() ? name : parcel.title, kLongestTitle))
 {
     Bounds();
     PlaceLabels();
